@@ -1,0 +1,102 @@
+#include "cards/Deck.h"
+
+#include "cards/Card.h"
+#include "engine/base/Random.h"
+
+namespace {
+std::vector<std::pair<int, int>>& scriptedCards() {
+    static std::vector<std::pair<int, int>> cards;
+    return cards;
+}
+
+int valueForRankCode(int rankCode) {
+    switch (rankCode) {
+        case 0:
+            return 1;
+        case 1:
+            return 11;
+        case 2:
+            return 12;
+        case 3:
+            return 13;
+        default:
+            return rankCode;
+    }
+}
+}  // namespace
+
+Deck::Deck() {
+    cards_.reserve(kCardCount);
+    for (int pack = 0; pack < kPacks; ++pack) addDealerCardOnDeck();
+    nextCard_ = 0;
+}
+
+Deck::~Deck() = default;
+
+void Deck::addDealerCardOnDeck() {
+    for (int suit = 0; suit < 4; ++suit) {
+        for (int value = 1; value <= 13; ++value) cards_.push_back(std::make_unique<Card>(value, suit));
+    }
+}
+
+void Deck::shuffle() {
+    for (int i = getCardCount() - 1; i >= 1; --i) {
+        int r = engine::random::randomInt(0, 2147483647);
+        int j = r % (i + 1);
+        std::swap(cards_[i], cards_[j]);
+    }
+    nextCard_ = 0;
+    scriptedCards().clear();
+}
+
+Card* Deck::dealCard() {
+    if (nextCard_ >= kReshufflePoint) shuffle();
+    if (nextCard_ >= getCardCount()) return nullptr;  // only a shoe with no packs gets here
+    bringScriptedCardForward();
+    return cards_[nextCard_++].get();
+}
+
+Card* Deck::dealCardUsed(int rankCode, int suit) {
+    const int value = valueForRankCode(rankCode);
+    // A shoe used up to its very end has nothing left to look at: start a fresh one rather than
+    // hand out no card at all.
+    if (nextCard_ >= getCardCount()) shuffle();
+    Card* examined = nullptr;
+    while (nextCard_ < getCardCount()) {
+        examined = cards_[nextCard_++].get();
+        if (examined->getValue() == value && examined->getSuit() == suit) return examined;
+        if (nextCard_ == kLastCardIndex) shuffle();
+    }
+    return examined;
+}
+
+int Deck::cardsLeft() const {
+    return getCardCount() - nextCard_;
+}
+
+Card* Deck::getCardAt(int index) const {
+    if (index < 0 || index >= getCardCount()) return nullptr;
+    return cards_[index].get();
+}
+
+void Deck::setScriptedCards(const std::vector<std::pair<int, int>>& valueSuit) {
+    scriptedCards() = valueSuit;
+}
+
+const std::vector<std::pair<int, int>>& Deck::getScriptedCards() {
+    return scriptedCards();
+}
+
+void Deck::bringScriptedCardForward() {
+    auto& queue = scriptedCards();
+    while (!queue.empty()) {
+        const auto wanted = queue.front();
+        queue.erase(queue.begin());
+        for (int i = nextCard_; i < getCardCount(); ++i) {
+            if (cards_[i]->getValue() == wanted.first && cards_[i]->getSuit() == wanted.second) {
+                std::swap(cards_[i], cards_[nextCard_]);
+                return;
+            }
+        }
+    }
+}
