@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,10 +34,20 @@ public:
     void setDoubleForKey(const char* key, double value);
     void setStringForKey(const char* key, const std::string& value);
 
+    // Raw bytes (a downloaded image, for instance). Only a byte value reads back as bytes; any other
+    // type, or an absent key, gives the default.
+    std::vector<unsigned char> getDataForKey(const char* key,
+                                             const std::vector<unsigned char>& defaultValue = {});
+    void setDataForKey(const char* key, const std::vector<unsigned char>& value);
+    void setDataForKey(const char* key, const void* bytes, size_t size);
+
     bool hasKey(const char* key);
     void deleteValueForKey(const char* key);
     // Nothing to do: every set is already on disk. Kept for callers that flush out of habit.
     void flush() {}
+
+    // False when no store file could be opened at all and the settings live in memory for this run.
+    bool isPersistent();
 
 private:
     UserDefault();

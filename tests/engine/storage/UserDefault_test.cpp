@@ -1,0 +1,355 @@
+#include "engine/storage/UserDefault.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace fs = std::filesystem;
+using engine::UserDefault;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+void runSql(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+std::vector<fs::path> movedAside(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/cardoria-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        store_ = folder_ / "settings.sqlite";
+        UserDefault::destroyInstance();
+        UserDefault::setStorePath(store_.string());
+        engine::logging::setSink([this](const std::string& line) { logLines_.push_back(line); });
+    }
+
+    void TearDown() override {
+        UserDefault::destroyInstance();
+        engine::logging::setSink(nullptr);
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    UserDefault* store() { return UserDefault::getInstance(); }
+
+    // Closes the store and opens it again, as a new launch would.
+    UserDefault* reopen() {
+        UserDefault::destroyInstance();
+        return UserDefault::getInstance();
+    }
+
+    fs::path folder_;
+    fs::path store_;
+    std::vector<std::string> logLines_;
+};
+
+TEST_F(UserDefaultTest, ValuesKeepTheirTypeAcrossLaunches) {
+    store()->setBoolForKey("sound", false);
+    store()->setIntegerForKey("int_min", std::numeric_limits<int>::min());
+    store()->setIntegerForKey("int_max", std::numeric_limits<int>::max());
+    store()->setFloatForKey("product_price", 0.99f);
+    store()->setDoubleForKey("i_games_played", 123456789012.0);
+    store()->setDoubleForKey("third", 1.0 / 3.0);
+    const std::string withNul("a\0b \xC3\xA9", 6);
+    store()->setStringForKey("total_chips", withNul);
+    const std::vector<unsigned char> image = {0x89, 'P', 'N', 'G', 0x00, 0xFF};
+    store()->setDataForKey("deal_background", image);
+    store()->setDataForKey("empty_bytes", nullptr, 0);
+
+    UserDefault* s = reopen();
+    EXPECT_TRUE(s->isPersistent());
+    EXPECT_FALSE(s->getBoolForKey("sound", true));
+    EXPECT_EQ(s->getIntegerForKey("int_min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(s->getIntegerForKey("int_max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(s->getFloatForKey("product_price"), 0.99f);
+    EXPECT_EQ(s->getDoubleForKey("i_games_played"), 123456789012.0);
+    EXPECT_EQ(s->getDoubleForKey("third"), 1.0 / 3.0);
+    EXPECT_EQ(s->getStringForKey("total_chips"), withNul);
+    EXPECT_EQ(s->getDataForKey("deal_background"), image);
+    EXPECT_TRUE(s->hasKey("empty_bytes"));
+    EXPECT_EQ(s->getDataForKey("empty_bytes", {1, 2}), std::vector<unsigned char>());
+}
+
+TEST_F(UserDefaultTest, AbsentKeysGiveTheDefaultAndDeleteRemoves) {
+    EXPECT_FALSE(store()->hasKey("bonusX"));
+    EXPECT_EQ(store()->getIntegerForKey("bonusX", -1), -1);
+    EXPECT_EQ(store()->getStringForKey("bonus_hour", "0"), "0");
+    EXPECT_TRUE(store()->getBoolForKey("music", true));
+    EXPECT_EQ(store()->getDataForKey("deal_background"), std::vector<unsigned char>());
+
+    store()->setIntegerForKey("bonusX", 1);
+    store()->setIntegerForKey("bonusX", 7);  // overwrite, not a second row
+    EXPECT_EQ(store()->getIntegerForKey("bonusX", -1), 7);
+    store()->setStringForKey("bonusX", "text now");  // a new set replaces the type too
+    EXPECT_EQ(store()->getStringForKey("bonusX"), "text now");
+    store()->deleteValueForKey("bonusX");
+    EXPECT_FALSE(reopen()->hasKey("bonusX"));
+    EXPECT_EQ(store()->getIntegerForKey("bonusX", -1), -1);
+    // A missing key name is ignored rather than crashing.
+    store()->setIntegerForKey(nullptr, 3);
+    EXPECT_EQ(store()->getIntegerForKey(nullptr, 9), 9);
+    EXPECT_FALSE(store()->hasKey(nullptr));
+}
+
+TEST_F(UserDefaultTest, SetsSurviveAProcessKilledRightAfterThem) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        UserDefault* s = UserDefault::getInstance();
+        s->setStringForKey("total_chips", "4200");
+        s->setIntegerForKey("collect_hourly_bonus", 3);
+        s->setDoubleForKey("session_count", 12);
+        s->setBoolForKey("is_buyer", true);
+        raise(SIGKILL);
+        _exit(0);  // never reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    UserDefault* s = store();
+    EXPECT_EQ(s->getStringForKey("total_chips"), "4200");
+    EXPECT_EQ(s->getIntegerForKey("collect_hourly_bonus"), 3);
+    EXPECT_EQ(s->getDoubleForKey("session_count"), 12.0);
+    EXPECT_TRUE(s->getBoolForKey("is_buyer"));
+    EXPECT_TRUE(movedAside(folder_).empty());
+}
+
+TEST_F(UserDefaultTest, KeysAndValuesWithSqlCharactersAreData) {
+    const char* hostileKey = "k'); DROP TABLE settings; --\"";
+    const std::string hostileValue = "x'; DELETE FROM settings WHERE '1'='1";
+    store()->setStringForKey("total_chips", "5000");
+    store()->setStringForKey(hostileKey, hostileValue);
+    store()->setIntegerForKey("a%s;b", 5);
+    store()->setIntegerForKey("", 6);
+
+    UserDefault* s = reopen();
+    EXPECT_EQ(s->getStringForKey(hostileKey), hostileValue);
+    EXPECT_EQ(s->getIntegerForKey("a%s;b"), 5);
+    EXPECT_EQ(s->getIntegerForKey(""), 6);
+    EXPECT_EQ(s->getStringForKey("total_chips"), "5000");
+    s->deleteValueForKey(hostileKey);
+    EXPECT_FALSE(s->hasKey(hostileKey));
+    EXPECT_EQ(s->getStringForKey("total_chips"), "5000");
+}
+
+// What a get of one type reads from a value set with another.
+struct Conversion {
+    const char* label;
+    std::function<void(UserDefault*)> set;
+    bool asBool;
+    int asInt;
+    float asFloat;
+    double asDouble;
+    const char* asText;
+};
+
+TEST_F(UserDefaultTest, GetsOfAnotherTypeConvertWhereSensible) {
+    const bool kBoolDefault = true;
+    const int kIntDefault = -77;
+    const float kFloatDefault = -7.5f;
+    const double kDoubleDefault = -8.5;
+    const char* kTextDefault = "<default>";
+    const std::vector<Conversion> cases = {
+        {"bool true", [](UserDefault* s) { s->setBoolForKey("k", true); }, true, 1, 1.0f, 1.0, "true"},
+        {"bool false", [](UserDefault* s) { s->setBoolForKey("k", false); }, false, 0, 0.0f, 0.0, "false"},
+        {"int", [](UserDefault* s) { s->setIntegerForKey("k", -12); }, true, -12, -12.0f, -12.0, "-12"},
+        {"int zero", [](UserDefault* s) { s->setIntegerForKey("k", 0); }, false, 0, 0.0f, 0.0, "0"},
+        {"float", [](UserDefault* s) { s->setFloatForKey("k", 2.5f); }, true, 2, 2.5f, 2.5, "2.5"},
+        {"float shortest text", [](UserDefault* s) { s->setFloatForKey("k", 0.2f); }, true, 0, 0.2f,
+         static_cast<double>(0.2f), "0.2"},
+        {"negative double truncates", [](UserDefault* s) { s->setDoubleForKey("k", -3.9); }, true, -3, -3.9f,
+         -3.9, "-3.9"},
+        {"double beyond int", [](UserDefault* s) { s->setDoubleForKey("k", 1e12); }, true, kIntDefault, 1e12f,
+         1e12, "1000000000000"},
+        {"double beyond float", [](UserDefault* s) { s->setDoubleForKey("k", 1e300); }, true, kIntDefault,
+         kFloatDefault, 1e300, "1e+300"},
+        {"text integer", [](UserDefault* s) { s->setStringForKey("k", "12"); }, true, 12, 12.0f, 12.0, "12"},
+        {"text real", [](UserDefault* s) { s->setStringForKey("k", " 2.75 "); }, true, 2, 2.75f, 2.75,
+         " 2.75 "},
+        {"text zero", [](UserDefault* s) { s->setStringForKey("k", "0"); }, false, 0, 0.0f, 0.0, "0"},
+        {"text true", [](UserDefault* s) { s->setStringForKey("k", "TRUE"); }, true, kIntDefault,
+         kFloatDefault, kDoubleDefault, "TRUE"},
+        {"text false", [](UserDefault* s) { s->setStringForKey("k", "false"); }, false, kIntDefault,
+         kFloatDefault, kDoubleDefault, "false"},
+        {"text beyond int", [](UserDefault* s) { s->setStringForKey("k", "99999999999"); }, true, kIntDefault,
+         99999999999.0f, 99999999999.0, "99999999999"},
+        {"text not a number", [](UserDefault* s) { s->setStringForKey("k", "12abc"); }, kBoolDefault,
+         kIntDefault, kFloatDefault, kDoubleDefault, "12abc"},
+        {"text nan", [](UserDefault* s) { s->setStringForKey("k", "nan"); }, kBoolDefault, kIntDefault,
+         kFloatDefault, kDoubleDefault, "nan"},
+        {"text hex", [](UserDefault* s) { s->setStringForKey("k", "0x10"); }, kBoolDefault, kIntDefault,
+         kFloatDefault, kDoubleDefault, "0x10"},
+        {"empty text", [](UserDefault* s) { s->setStringForKey("k", ""); }, kBoolDefault, kIntDefault,
+         kFloatDefault, kDoubleDefault, ""},
+        {"bytes", [](UserDefault* s) { s->setDataForKey("k", std::vector<unsigned char>{'1'}); },
+         kBoolDefault, kIntDefault, kFloatDefault, kDoubleDefault, kTextDefault},
+    };
+    for (const Conversion& c : cases) {
+        SCOPED_TRACE(c.label);
+        UserDefault* s = store();
+        c.set(s);
+        EXPECT_EQ(s->getBoolForKey("k", kBoolDefault), c.asBool);
+        EXPECT_EQ(s->getIntegerForKey("k", kIntDefault), c.asInt);
+        EXPECT_EQ(s->getFloatForKey("k", kFloatDefault), c.asFloat);
+        EXPECT_EQ(s->getDoubleForKey("k", kDoubleDefault), c.asDouble);
+        EXPECT_EQ(s->getStringForKey("k", kTextDefault), c.asText);
+        EXPECT_EQ(s->getDataForKey("k").empty(), std::string(c.label) != "bytes");
+    }
+}
+
+// A store file the game cannot use is kept under another name and a fresh store takes its place.
+struct BadStore {
+    const char* label;
+    std::function<void(const fs::path&)> make;
+};
+
+TEST_F(UserDefaultTest, UnusableStoreIsMovedAsideAndAFreshOneStarts) {
+    const std::vector<BadStore> cases = {
+        {"not a database",
+         [](const fs::path& p) { writeFile(p, "this is not a database, just some text\n"); }},
+        {"someone else's tables",
+         [](const fs::path& p) { runSql(p, "CREATE TABLE scores (name TEXT, points INT);"); }},
+        {"settings table with other columns",
+         [](const fs::path& p) { runSql(p, "CREATE TABLE settings (name TEXT, data BLOB);"); }},
+        {"damaged pages",
+         [](const fs::path& p) {
+             runSql(p,
+                    "PRAGMA page_size=1024; CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT "
+                    "NOT NULL, value);"
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 400) "
+                    "INSERT INTO settings SELECT 'key' || i, 'text', printf('%.*c', 60, 'v') FROM n;");
+             std::string bytes = readFile(p);
+             ASSERT_GT(bytes.size(), 8192u);
+             for (size_t i = 1024; i < 6144; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i * 7));
+             writeFile(p, bytes);
+         }},
+    };
+    for (const BadStore& c : cases) {
+        SCOPED_TRACE(c.label);
+        UserDefault::destroyInstance();
+        for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
+        logLines_.clear();
+        c.make(store_);
+        const std::string original = readFile(store_);
+
+        UserDefault* s = store();
+        EXPECT_TRUE(s->isPersistent());
+        EXPECT_FALSE(s->hasKey("key1"));
+        s->setStringForKey("total_chips", "5000");
+        EXPECT_EQ(reopen()->getStringForKey("total_chips"), "5000");
+
+        std::vector<fs::path> aside = movedAside(folder_);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside[0].filename().string().rfind("settings.sqlite.corrupt-", 0), 0u);
+        EXPECT_TRUE(readFile(aside[0]) == original) << "the bad file is kept as it was";
+        bool logged = false;
+        for (const auto& line : logLines_)
+            logged = logged || line.find(aside[0].string()) != std::string::npos;
+        EXPECT_TRUE(logged) << "a log line names where the bad store went";
+    }
+}
+
+TEST_F(UserDefaultTest, JournalOfAMovedStoreTravelsWithIt) {
+    // A foreign database whose only commits are still in its WAL file (its writer was killed).
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(store_.c_str(), &db);
+        sqlite3_exec(
+            db,
+            "PRAGMA journal_mode=WAL; CREATE TABLE scores (name TEXT); INSERT INTO scores VALUES ('ann');",
+            nullptr, nullptr, nullptr);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(store_.string() + "-wal"));
+
+    UserDefault* s = store();
+    s->setIntegerForKey("level", 1);
+    EXPECT_EQ(reopen()->getIntegerForKey("level"), 1);
+    std::vector<fs::path> aside = movedAside(folder_);
+    ASSERT_EQ(aside.size(), 1u);
+    ASSERT_TRUE(fs::exists(aside[0].string() + "-wal"));
+
+    // Moved together, the pair still holds everything that was committed.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(aside[0].c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name FROM scores", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "ann");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+TEST_F(UserDefaultTest, MissingFoldersAreCreatedAndTheStorePathCanChange) {
+    fs::path nested = folder_ / "data" / "cardoria" / "settings.sqlite";
+    UserDefault::setStorePath(nested.string());
+    store()->setIntegerForKey("level", 5);
+    EXPECT_TRUE(fs::exists(nested));
+
+    // Switching the path closes the open store; the instance then works on the new file.
+    UserDefault::setStorePath(store_.string());
+    EXPECT_EQ(UserDefault::getStorePath(), store_.string());
+    EXPECT_FALSE(store()->hasKey("level"));
+    store()->setIntegerForKey("level", 2);
+    UserDefault::setStorePath(nested.string());
+    EXPECT_EQ(store()->getIntegerForKey("level"), 5);
+}
+
+TEST_F(UserDefaultTest, StoreThatCannotBeCreatedFallsBackToMemory) {
+    UserDefault::setStorePath("/proc/cardoria-no-such-folder/settings.sqlite");
+    UserDefault* s = store();
+    EXPECT_FALSE(s->isPersistent());
+    s->setIntegerForKey("level", 4);
+    EXPECT_EQ(s->getIntegerForKey("level"), 4);
+    bool logged = false;
+    for (const auto& line : logLines_) logged = logged || line.find("in memory") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+}  // namespace
