@@ -1,0 +1,124 @@
+#pragma once
+#include <string>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+class Touch;
+
+// What a listener is told about; stopPropagation() ends the dispatch after the current listener.
+class Event : public Ref {
+public:
+    enum class Type { TOUCH, KEYBOARD, CUSTOM };
+    explicit Event(Type type) : type_(type) {}
+    Type getType() const { return type_; }
+    void stopPropagation() { stopped_ = true; }
+    bool isStopped() const { return stopped_; }
+    // The node of the listener being called (scene-graph listeners); nullptr otherwise.
+    Node* getCurrentTarget() const { return currentTarget_; }
+    void setCurrentTarget(Node* node) { currentTarget_ = node; }
+
+private:
+    Type type_;
+    bool stopped_ = false;
+    Node* currentTarget_ = nullptr;
+};
+
+class EventTouch : public Event {
+public:
+    enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
+    explicit EventTouch(EventCode code) : Event(Type::TOUCH), code_(code) {}
+    EventCode getEventCode() const { return code_; }
+
+private:
+    EventCode code_;
+};
+
+class EventKeyboard : public Event {
+public:
+    enum class KeyCode {
+        KEY_NONE,
+        KEY_BACK,
+        KEY_ESCAPE,
+        KEY_BACKSPACE,
+        KEY_TAB,
+        KEY_ENTER,
+        KEY_SPACE,
+        KEY_MENU,
+        KEY_LEFT_ARROW,
+        KEY_RIGHT_ARROW,
+        KEY_UP_ARROW,
+        KEY_DOWN_ARROW,
+        KEY_F1,
+        KEY_F2,
+        KEY_F3,
+        KEY_F4,
+        KEY_F5,
+        KEY_F6,
+        KEY_F7,
+        KEY_F8,
+        KEY_F9,
+        KEY_F10,
+        KEY_F11,
+        KEY_F12,
+        KEY_0,
+        KEY_1,
+        KEY_2,
+        KEY_3,
+        KEY_4,
+        KEY_5,
+        KEY_6,
+        KEY_7,
+        KEY_8,
+        KEY_9,
+        KEY_A,
+        KEY_B,
+        KEY_C,
+        KEY_D,
+        KEY_E,
+        KEY_F,
+        KEY_G,
+        KEY_H,
+        KEY_I,
+        KEY_J,
+        KEY_K,
+        KEY_L,
+        KEY_M,
+        KEY_N,
+        KEY_O,
+        KEY_P,
+        KEY_Q,
+        KEY_R,
+        KEY_S,
+        KEY_T,
+        KEY_U,
+        KEY_V,
+        KEY_W,
+        KEY_X,
+        KEY_Y,
+        KEY_Z,
+    };
+    EventKeyboard(KeyCode code, bool pressed) : Event(Type::KEYBOARD), code_(code), pressed_(pressed) {}
+    KeyCode getKeyCode() const { return code_; }
+    bool isPressed() const { return pressed_; }
+
+private:
+    KeyCode code_;
+    bool pressed_;
+};
+
+class EventCustom : public Event {
+public:
+    EventCustom(const std::string& name, void* userData)
+        : Event(Type::CUSTOM), name_(name), userData_(userData) {}
+    const std::string& getEventName() const { return name_; }
+    void* getUserData() const { return userData_; }
+
+private:
+    std::string name_;
+    void* userData_;
+};
+
+}  // namespace engine

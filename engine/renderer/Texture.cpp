@@ -1,0 +1,66 @@
+#include "engine/renderer/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace engine {
+namespace {
+std::atomic<uint64_t> g_nextTextureId{1};
+std::atomic<uint64_t> g_nextVersion{1};
+
+bool sizesMatch(const std::vector<uint8_t>& rgba, int width, int height) {
+    return width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
+}
+
+void initImageDecoders() {
+    // SDL_image needs no video subsystem; the decoders are set up once, on first use.
+    static bool initialised = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
+    (void)initialised;
+}
+}  // namespace
+
+Texture* Texture::createWithPixels(std::vector<uint8_t> rgba, int width, int height) {
+    if (!sizesMatch(rgba, width, height)) return nullptr;
+    Texture* texture = new Texture();
+    texture->id_ = g_nextTextureId++;
+    texture->updatePixels(std::move(rgba), width, height);
+    texture->autorelease();
+    return texture;
+}
+
+Texture* Texture::createWithImageData(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return nullptr;
+    initImageDecoders();
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!stream) return nullptr;
+    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    if (!decoded) return nullptr;
+    SDL_Surface* rgbaSurface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgbaSurface) return nullptr;
+    int width = rgbaSurface->w, height = rgbaSurface->h;
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    SDL_LockSurface(rgbaSurface);
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(pixels.data() + size_t(row) * width * 4,
+                    static_cast<const uint8_t*>(rgbaSurface->pixels) + size_t(row) * rgbaSurface->pitch,
+                    size_t(width) * 4);
+    }
+    SDL_UnlockSurface(rgbaSurface);
+    SDL_FreeSurface(rgbaSurface);
+    return createWithPixels(std::move(pixels), width, height);
+}
+
+bool Texture::updatePixels(std::vector<uint8_t> rgba, int width, int height) {
+    if (!sizesMatch(rgba, width, height)) return false;
+    pixels_ = std::move(rgba);
+    width_ = width;
+    height_ = height;
+    version_ = g_nextVersion++;
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+// Decoded image pixels: RGBA, 8 bits per channel, rows top to bottom, no padding. Every texture has
+// a unique id; its version changes whenever its pixels change, so a backend knows to upload again.
+class Texture : public Ref {
+public:
+    // An autoreleased texture of the given pixels (width * height * 4 bytes); nullptr when the sizes
+    // do not match or are not positive.
+    static Texture* createWithPixels(std::vector<uint8_t> rgba, int width, int height);
+    // Decodes PNG/JPEG/BMP bytes (SDL_image); nullptr when they are not an image.
+    static Texture* createWithImageData(const std::vector<uint8_t>& bytes);
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    // Size in points: one pixel is one design point.
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    const std::vector<uint8_t>& getPixels() const { return pixels_; }
+    // Replaces the pixels (same rules as createWithPixels) and bumps the version. False on bad sizes.
+    bool updatePixels(std::vector<uint8_t> rgba, int width, int height);
+    uint64_t getId() const { return id_; }
+    uint64_t getVersion() const { return version_; }
+    // The key under which the texture cache holds it (a file path or a URL); "" when not cached.
+    const std::string& getCacheKey() const { return cacheKey_; }
+    void setCacheKey(const std::string& key) { cacheKey_ = key; }
+
+private:
+    Texture() = default;
+    std::vector<uint8_t> pixels_;
+    int width_ = 0, height_ = 0;
+    uint64_t id_ = 0, version_ = 0;
+    std::string cacheKey_;
+};
+
+}  // namespace engine

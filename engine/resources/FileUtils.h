@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Finds the game's content files. Bare names ("card_back.png") and names with folders
+// ("AboutUsPopup/x.png") are looked up in every search path in order, then in the resource root.
+// Search paths are relative to the resource root unless absolute.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    static void destroyInstance();
+
+    void setResourceRoot(const std::string& directory);
+    const std::string& getResourceRoot() const { return root_; }
+    void setSearchPaths(const std::vector<std::string>& paths);
+    // As given (not resolved against the root).
+    const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+    void addSearchPath(const std::string& path, bool front = false);
+
+    // Full path of an existing file; "" when not found. An absolute name is returned as is when it exists.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    bool isDirectoryExist(const std::string& path) const;
+    // The file's bytes; empty when it is missing or unreadable.
+    std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+    // The file as text; "" when it is missing or unreadable.
+    std::string getStringFromFile(const std::string& name) const;
+
+    // The player's data folder (ends with '/'); settable. Default: the current folder.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+    // Writes the whole file at a full path (temporary file, then rename). False on failure.
+    bool writeStringToFile(const std::string& content, const std::string& fullPath) const;
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const;
+    // Creates the folder and its parents. False on failure.
+    bool createDirectory(const std::string& path) const;
+
+private:
+    FileUtils() = default;
+    std::string resolveSearchPath(const std::string& path) const;
+    std::string root_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+};
+
+}  // namespace engine
