@@ -1,0 +1,114 @@
+#include "app/BuildSettings.h"
+
+#include <jansson.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+
+namespace {
+BuildSettings* g_instance = nullptr;
+
+enum class Kind { Text, Url };
+
+struct Field {
+    const char* key;
+    Kind kind;
+    std::string* value;
+};
+
+bool isHttpUrl(const std::string& text) {
+    for (const char* scheme : {"http://", "https://"}) {
+        std::string prefix(scheme);
+        if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
+}
+}  // namespace
+
+BuildSettings* BuildSettings::getInstance() {
+    if (!g_instance) g_instance = new BuildSettings();
+    return g_instance;
+}
+
+void BuildSettings::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+bool BuildSettings::loadFromFile(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!loadFromText(text.str(), error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool BuildSettings::loadFromText(const std::string& json, std::string& error) {
+    json_error_t parseError;
+    json_t* root = json_loadb(json.data(), json.size(), 0, &parseError);
+    if (!root) {
+        error = "line " + std::to_string(parseError.line) + ": " + parseError.text;
+        return false;
+    }
+    if (!json_is_object(root)) {
+        json_decref(root);
+        error = "the settings must be a JSON object";
+        return false;
+    }
+
+    // Read into a copy so that a bad file leaves the settings held before untouched.
+    BuildSettings next;
+    const Field fields[] = {
+        {"config_service_url", Kind::Url, &next.configServiceUrl_},
+        {"analytics_service_url", Kind::Url, &next.analyticsServiceUrl_},
+        {"maker_app_id", Kind::Text, &next.makerAppId_},
+        {"store_app_id", Kind::Text, &next.storeAppId_},
+        {"app_name", Kind::Text, &next.appName_},
+        {"bundle_id", Kind::Text, &next.bundleId_},
+        {"security_token", Kind::Text, &next.securityToken_},
+        {"reachability_probe_url", Kind::Url, &next.reachabilityProbeUrl_},
+        {"web_site", Kind::Url, &next.webSite_},
+        {"google_play_base_url", Kind::Url, &next.googlePlayBaseUrl_},
+        {"main_activity_class", Kind::Text, &next.mainActivityClass_},
+        {"ad_app_id", Kind::Text, &next.adAppId_},
+        {"ad_app_signature", Kind::Text, &next.adAppSignature_},
+    };
+    for (const Field& field : fields) {
+        json_t* member = json_object_get(root, field.key);
+        if (!json_is_string(member)) {
+            json_decref(root);
+            error = std::string("\"") + field.key + "\" is missing or not text";
+            return false;
+        }
+        *field.value = std::string(json_string_value(member), json_string_length(member));
+        if (field.kind == Kind::Url) {
+            if (!isHttpUrl(*field.value)) {
+                json_decref(root);
+                error = std::string("\"") + field.key + "\" is not an http or https URL";
+                return false;
+            }
+            // The game appends its paths ("/appconfig/...") to the base addresses.
+            while (field.value->size() > 1 && field.value->back() == '/') field.value->pop_back();
+        }
+    }
+    json_decref(root);
+
+    if (next.securityToken_.size() != kSecurityTokenLength) {
+        error = "\"security_token\" must be " + std::to_string(kSecurityTokenLength) + " characters long";
+        return false;
+    }
+
+    next.loaded_ = true;
+    *this = next;
+    engine::logging::addSecret(securityToken_);
+    return true;
+}

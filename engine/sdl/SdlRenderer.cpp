@@ -1,0 +1,228 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+SDL_Color toSdl(Color4B colour) {
+    return SDL_Color{colour.r, colour.g, colour.b, colour.a};
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, int designWidth,
+                                                          int designHeight, std::string& error) {
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = std::string("no renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Letterboxed: the design area keeps its shape and is scaled to fit the window; mouse events
+    // then arrive in design pixels.
+    SDL_RenderSetLogicalSize(renderer, designWidth, designHeight);
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, designWidth, designHeight));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height, std::string& error) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        error = std::string("no offscreen surface: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        error = std::string("no software renderer: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, width, height));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, int logicalWidth, int logicalHeight)
+    : renderer_(renderer), target_(target), logicalWidth_(logicalWidth), logicalHeight_(logicalHeight) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& entry : textures_) SDL_DestroyTexture(entry.second.texture);
+    SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+}
+
+void SdlRenderer::beginFrame(Color4B clearColour) {
+    ++frame_;
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // The letterbox bars stay black; the game area gets the clear colour.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, clearColour.r, clearColour.g, clearColour.b, clearColour.a);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    framePending_ = true;
+}
+
+SDL_Texture* SdlRenderer::textureFor(Texture* texture) {
+    Uploaded& entry = textures_[texture->getId()];
+    int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
+    if (entry.texture && (entry.width != width || entry.height != height)) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    if (!entry.texture) {
+        entry.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!entry.texture) {
+            log("renderer: cannot make a %dx%d texture: %s", width, height, SDL_GetError());
+            textures_.erase(texture->getId());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        entry.width = width;
+        entry.height = height;
+        entry.version = texture->getVersion() + 1;  // forces the upload below
+    }
+    if (entry.version != texture->getVersion()) {
+        SDL_UpdateTexture(entry.texture, nullptr, texture->getPixels().data(), width * 4);
+        entry.version = texture->getVersion();
+    }
+    entry.lastFrame = frame_;
+    return entry.texture;
+}
+
+void SdlRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, const Size& quadSize,
+                              const AffineTransform& toWorld, Color4B tintAndAlpha) {
+    if (!texture || tintAndAlpha.a == 0 ||
+        (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)))
+        return;
+    if (texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) return;
+    SDL_Texture* uploaded = textureFor(texture);
+    if (!uploaded) return;
+
+    float texWidth = float(texture->getPixelsWide()), texHeight = float(texture->getPixelsHigh());
+    float u0 = sourcePixels.getMinX() / texWidth, u1 = sourcePixels.getMaxX() / texWidth;
+    // Image rows run top to bottom while the quad's y runs up.
+    float vTop = sourcePixels.getMinY() / texHeight, vBottom = sourcePixels.getMaxY() / texHeight;
+    const Vec2 corners[4] = {
+        {0, 0}, {quadSize.width, 0}, {quadSize.width, quadSize.height}, {0, quadSize.height}};
+    const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    SDL_Vertex vertices[4];
+    SDL_Color colour = toSdl(tintAndAlpha);
+    for (int i = 0; i < 4; ++i) {
+        Vec2 world = toWorld.apply(corners[i]);
+        vertices[i].position = SDL_FPoint{world.x, float(logicalHeight_) - world.y};
+        vertices[i].color = colour;
+        vertices[i].tex_coord = uv[i];
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, uploaded, vertices, 4, indices, 6);
+}
+
+void SdlRenderer::drawTriangles(const std::vector<Vec2>& worldPoints, Color4B colour) {
+    if (colour.a == 0 || (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0))) return;
+    size_t count = worldPoints.size() - worldPoints.size() % 3;
+    if (count == 0) return;
+    std::vector<SDL_Vertex> vertices(count);
+    SDL_Color sdlColour = toSdl(colour);
+    for (size_t i = 0; i < count; ++i) {
+        vertices[i].position = SDL_FPoint{worldPoints[i].x, float(logicalHeight_) - worldPoints[i].y};
+        vertices[i].color = sdlColour;
+        vertices[i].tex_coord = SDL_FPoint{0, 0};
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), int(count), nullptr, 0);
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    Clip clip;
+    clip.x = int(std::floor(worldRect.getMinX()));
+    clip.y = int(std::floor(float(logicalHeight_) - worldRect.getMaxY()));
+    clip.w = int(std::ceil(worldRect.getMaxX())) - clip.x;
+    clip.h = int(std::ceil(float(logicalHeight_) - worldRect.getMinY())) - clip.y;
+    if (!clips_.empty()) {
+        const Clip& outer = clips_.back();
+        int left = std::max(clip.x, outer.x), top = std::max(clip.y, outer.y);
+        int right = std::min(clip.x + clip.w, outer.x + outer.w);
+        int bottom = std::min(clip.y + clip.h, outer.y + outer.h);
+        clip = Clip{left, top, right - left, bottom - top};
+    }
+    clip.w = std::max(clip.w, 0);
+    clip.h = std::max(clip.h, 0);
+    clips_.push_back(clip);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    // An empty clip rectangle would switch SDL's clipping off altogether; the draw calls skip
+    // drawing instead while one is on top.
+    if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    SDL_Rect rect{clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::endFrame() {
+    SDL_RenderFlush(renderer_);
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastFrame > kTextureKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::present() {
+    if (!framePending_) return;
+    framePending_ = false;
+    if (!target_) SDL_RenderPresent(renderer_);
+}
+
+SDL_Surface* SdlRenderer::readPixels() const {
+    SDL_RenderFlush(renderer_);
+    if (target_) return SDL_ConvertSurfaceFormat(target_, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Rect viewport;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    int width = int(std::floor(viewport.w * scaleX)), height = int(std::floor(viewport.h * scaleY));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) !=
+        0) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+bool SdlRenderer::savePng(const std::string& path, std::string& error) const {
+    SDL_Surface* pixels = readPixels();
+    if (!pixels) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+        return false;
+    }
+    bool saved = IMG_SavePNG(pixels, path.c_str()) == 0;
+    if (!saved) error = "cannot write " + path + ": " + IMG_GetError();
+    SDL_FreeSurface(pixels);
+    return saved;
+}
+
+}  // namespace engine

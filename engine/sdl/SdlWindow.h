@@ -1,0 +1,50 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/sdl/SdlRenderer.h"
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+
+class EventDispatcher;
+
+// The game's desktop window: resizable, the design area letterboxed and scaled into it, F11 for
+// full screen. It turns SDL events into the engine's input: the left mouse button is the finger
+// (touch id 0: began, moved while held, ended; cancelled when the window loses focus mid-touch),
+// keys go to the game as its key codes (Escape and Backspace as the back key), typed text goes to
+// an attached text field.
+class SdlWindow {
+public:
+    // Needs SDL's video subsystem. nullptr with a reason when no window or renderer can be made.
+    static std::unique_ptr<SdlWindow> create(const std::string& title, int designWidth, int designHeight,
+                                             std::string& error);
+    ~SdlWindow();
+
+    SdlRenderer& getRenderer() { return *renderer_; }
+    SDL_Window* getSdlWindow() const { return window_; }
+    void toggleFullscreen();
+    bool isFullscreen() const;
+
+    // What an event means for the application beyond input.
+    enum class Signal { None, Quit, Background, Foreground };
+    // Input goes to the dispatcher; window and application events come back as a signal. Focus
+    // lost or minimised is Background, focus regained or restored is Foreground (the caller keeps
+    // track of the state; several events may report the same change).
+    Signal handleEvent(const SDL_Event& event, EventDispatcher& dispatcher);
+
+    bool isTouchDown() const { return touchDown_; }
+
+private:
+    SdlWindow() = default;
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    float designHeight_ = 0;
+    bool touchDown_ = false;
+    Vec2 lastTouch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "app/BuildSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/base/Log.h"
+
+namespace {
+const std::map<std::string, std::string> kGood = {
+    {"config_service_url", "http://127.0.0.1:8080/"},
+    {"analytics_service_url", "https://analytics.example"},
+    {"maker_app_id", "12"},
+    {"store_app_id", "34"},
+    {"app_name", "Cardoria"},
+    {"bundle_id", "org.example.cardoria"},
+    {"security_token", "abcdefghij1234"},
+    {"reachability_probe_url", "http://127.0.0.1:8080/probe"},
+    {"web_site", "https://www.example.org"},
+    {"google_play_base_url", "https://play.google.com"},
+    {"main_activity_class", "org/example/cardoria/AppActivity"},
+    {"ad_app_id", "ad-id"},
+    {"ad_app_signature", "ad-signature"},
+};
+
+std::string toJson(const std::map<std::string, std::string>& fields) {
+    std::string json = "{";
+    for (const auto& field : fields) {
+        if (json.size() > 1) json += ",";
+        json += "\"" + field.first + "\":\"" + field.second + "\"";
+    }
+    return json + "}";
+}
+
+class BuildSettingsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        BuildSettings::destroyInstance();
+        engine::logging::clearSecrets();
+    }
+};
+}  // namespace
+
+TEST_F(BuildSettingsTest, LoadsEveryKeyAndHidesTheToken) {
+    BuildSettings* settings = BuildSettings::getInstance();
+    std::string error;
+    ASSERT_TRUE(settings->loadFromText(toJson(kGood), error)) << error;
+    EXPECT_TRUE(settings->isLoaded());
+    EXPECT_EQ(settings->getConfigServiceUrl(), "http://127.0.0.1:8080");  // trailing '/' dropped
+    EXPECT_EQ(settings->getAnalyticsServiceUrl(), "https://analytics.example");
+    EXPECT_EQ(settings->getMakerAppId(), "12");
+    EXPECT_EQ(settings->getStoreAppId(), "34");
+    EXPECT_EQ(settings->getAppName(), "Cardoria");
+    EXPECT_EQ(settings->getBundleId(), "org.example.cardoria");
+    EXPECT_EQ(settings->getSecurityToken(), "abcdefghij1234");
+    EXPECT_EQ(settings->getReachabilityProbeUrl(), "http://127.0.0.1:8080/probe");
+    EXPECT_EQ(settings->getWebSite(), "https://www.example.org");
+    EXPECT_EQ(settings->getGooglePlayBaseUrl(), "https://play.google.com");
+    EXPECT_EQ(settings->getMainActivityClass(), "org/example/cardoria/AppActivity");
+    EXPECT_EQ(settings->getAdAppId(), "ad-id");
+    EXPECT_EQ(settings->getAdAppSignature(), "ad-signature");
+    EXPECT_EQ(engine::logging::redact("token=abcdefghij1234&x=1"), "token=&x=1");
+}
+
+TEST_F(BuildSettingsTest, RefusesBadFilesAndKeepsWhatItHad) {
+    BuildSettings* settings = BuildSettings::getInstance();
+    std::string error;
+    ASSERT_TRUE(settings->loadFromText(toJson(kGood), error)) << error;
+
+    auto with = [](const std::string& key, const std::string& value) {
+        auto fields = kGood;
+        fields[key] = value;
+        return toJson(fields);
+    };
+    auto without = [](const std::string& key) {
+        auto fields = kGood;
+        fields.erase(key);
+        return toJson(fields);
+    };
+    struct Case {
+        std::string json;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"{\"app_name\": ", "line 1"},
+        {"[1, 2]", "JSON object"},
+        {without("bundle_id"), "\"bundle_id\" is missing"},
+        {without("ad_app_signature"), "\"ad_app_signature\" is missing"},
+        {"{\"config_service_url\": 7}", "\"config_service_url\" is missing or not text"},
+        {with("config_service_url", "ftp://example.org"), "not an http or https URL"},
+        {with("reachability_probe_url", "http://"), "not an http or https URL"},
+        {with("security_token", "short"), "14 characters"},
+        {with("security_token", "abcdefghij12345"), "14 characters"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(settings->loadFromText(c.json, error)) << c.json;
+        EXPECT_NE(error.find(c.messagePart), std::string::npos) << c.json << " -> " << error;
+        EXPECT_EQ(settings->getBundleId(), "org.example.cardoria");
+        EXPECT_EQ(settings->getSecurityToken(), "abcdefghij1234");
+    }
+    EXPECT_FALSE(settings->loadFromFile("/nonexistent/cardoria.settings", error));
+    EXPECT_NE(error.find("cannot read /nonexistent/cardoria.settings"), std::string::npos);
+}
+
+TEST_F(BuildSettingsTest, ShippedFileWorksOffline) {
+    BuildSettings* settings = BuildSettings::getInstance();
+    std::string error;
+    ASSERT_TRUE(settings->loadFromFile(CARDORIA_SOURCE_DIR "/config/cardoria.settings", error)) << error;
+    // Users play offline by default: the services point at the loopback where nothing listens.
+    for (const std::string& url : {settings->getConfigServiceUrl(), settings->getAnalyticsServiceUrl(),
+                                   settings->getReachabilityProbeUrl()}) {
+        EXPECT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+    }
+    EXPECT_EQ(settings->getSecurityToken().size(), BuildSettings::kSecurityTokenLength);
+}
