@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+
+// The game's application object: the engine creates it first and destroys it last. It sets up the
+// view and the resource search paths, counts launches, shows the splash and brings the services up
+// in their fixed order; it stops and restarts the frame loop and the music around pauses, and its
+// destructor runs the exit sequence.
+class GameApp : public engine::Application {
+public:
+    GameApp();
+    ~GameApp() override;
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // Marks a build for the Amazon app store; start-up sets it to false.
+    bool getAmazonBuild() const { return amazonBuild_; }
+    void setAmazonBuild(bool amazonBuild) { amazonBuild_ = amazonBuild; }
+
+    // The resource folders, in lookup order; images and sounds are named by bare file name.
+    static const std::vector<std::string>& resourceSearchPaths();
+    // The sound effects loaded at start-up.
+    static const std::vector<std::string>& preloadedEffects();
+
+private:
+    void serviceStageA();
+    void serviceStageB();
+    void serviceStageC();
+    void servicePauseStage();
+    void serviceResumeStage();
+    void exitSequence();
+
+    bool amazonBuild_ = false;
+};
