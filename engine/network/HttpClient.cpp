@@ -1,0 +1,144 @@
+#include "engine/network/HttpClient.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/network/CurlHttpTransport.h"
+
+namespace engine {
+namespace network {
+namespace {
+
+HttpClient* g_instance = nullptr;
+
+// Scheme, host and path only: queries may carry ids and tokens that have no place in the log.
+std::string loggableUrl(const std::string& url) {
+    return url.substr(0, url.find_first_of("?#"));
+}
+
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    if (!g_instance) g_instance = new HttpClient();
+    return g_instance;
+}
+
+void HttpClient::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+HttpClient::HttpClient()
+    : transport_(std::make_shared<CurlHttpTransport>()), alive_(std::make_shared<HttpClient*>(this)) {}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    alive_.reset();
+    for (auto& entry : pending_) entry.second->release();
+    pending_.clear();
+}
+
+void HttpClient::setTimeoutForConnect(int seconds) {
+    connectTimeoutMs_ = seconds > 0 ? seconds * 1000L : 1L;
+}
+
+void HttpClient::setTimeoutForRead(int seconds) {
+    totalTimeoutMs_ = seconds > 0 ? seconds * 1000L : 1L;
+}
+
+void HttpClient::setTransport(std::unique_ptr<HttpTransport> transport) {
+    if (transport) {
+        transport_ = std::shared_ptr<HttpTransport>(std::move(transport));
+    } else {
+        transport_ = std::make_shared<CurlHttpTransport>();
+    }
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) return;
+    request->retain();
+    unsigned id = nextId_++;
+    pending_[id] = request;
+
+    Job job{id, TransportRequest{}, transport_};
+    job.request.url = request->getUrl();
+    job.request.type = request->getRequestType();
+    job.request.body = request->getRequestData();
+    job.request.headers = request->getHeaders();
+    job.request.tag = request->getTag();
+    job.request.connectTimeoutMs = connectTimeoutMs_;
+    job.request.totalTimeoutMs = totalTimeoutMs_;
+    job.request.maxResponseSize = maxResponseSize_;
+
+    if (job.request.url.empty()) {
+        TransportResult result;
+        result.error = "no URL";
+        deliverLater(id, std::move(result));
+        return;
+    }
+    if (!job.transport->blocks()) {
+        std::atomic<bool> never{false};
+        deliverLater(id, job.transport->perform(job.request, never));
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        jobs_.push_back(std::move(job));
+        if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+    }
+    wake_.notify_one();
+}
+
+void HttpClient::workerLoop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        TransportResult result = job.transport->perform(job.request, stopping_);
+        if (stopping_) return;
+        deliverLater(job.id, std::move(result));
+    }
+}
+
+void HttpClient::deliverLater(unsigned id, TransportResult result) {
+    // Only plain data and a weak link cross to the main thread: if the client is gone by then, the
+    // task does nothing.
+    std::weak_ptr<HttpClient*> alive = alive_;
+    MainThreadQueue::getInstance().post([alive, id, result = std::move(result)]() mutable {
+        if (std::shared_ptr<HttpClient*> client = alive.lock()) (*client)->deliver(id, std::move(result));
+    });
+}
+
+void HttpClient::deliver(unsigned id, TransportResult result) {
+    auto found = pending_.find(id);
+    if (found == pending_.end()) return;
+    HttpRequest* request = found->second;
+    pending_.erase(found);
+
+    if (!result.succeeded) {
+        engine::log("HttpClient: %s failed: %s", loggableUrl(request->getUrl()).c_str(),
+                    result.error.c_str());
+    }
+    auto* response = new HttpResponse(request);
+    response->setSucceed(result.succeeded);
+    response->setResponseCode(result.responseCode);
+    response->setResponseData(std::move(result.body));
+    response->setResponseHeader(std::move(result.header));
+    response->setErrorBuffer(result.error);
+    if (const HttpResponseCallback& callback = request->getResponseCallback()) callback(this, response);
+    response->release();
+    request->release();
+}
+
+}  // namespace network
+}  // namespace engine

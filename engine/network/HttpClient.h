@@ -1,0 +1,83 @@
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/network/HttpTransport.h"
+
+namespace engine {
+namespace network {
+
+// Sends the game's HTTP requests. Transfers run one at a time on a worker thread; every response
+// (success or failure) reaches its callback on the main thread, from the MainThreadQueue that the
+// Director runs at the start of the next frame. A request stays retained until its callback ran.
+//
+// Tests swap the transport: setTransport(std::make_unique<FakeHttpTransport>()) records requests and
+// answers at once; the answers still arrive only when the main thread runs its queue.
+class HttpClient {
+public:
+    static HttpClient* getInstance();
+    // Stops the worker (a transfer under way is cut short) and waits for it. Callbacks not yet run
+    // are dropped: their requests are released without a call.
+    static void destroyInstance();
+
+    // A request without a URL is answered with a failure like any other.
+    void send(HttpRequest* request);
+
+    // Seconds to wait for the connection (default 10), and for the whole transfer (default 30).
+    void setTimeoutForConnect(int seconds);
+    int getTimeoutForConnect() const { return static_cast<int>(connectTimeoutMs_ / 1000); }
+    void setTimeoutForRead(int seconds);
+    int getTimeoutForRead() const { return static_cast<int>(totalTimeoutMs_ / 1000); }
+    // Longest body accepted (default 4 MiB); a longer one makes the request fail.
+    void setMaxResponseSize(size_t bytes) { maxResponseSize_ = bytes; }
+    size_t getMaxResponseSize() const { return maxResponseSize_; }
+
+    // Replaces how requests are carried (nullptr: libcurl again). Requests already sent finish on
+    // the transport they were sent with.
+    void setTransport(std::unique_ptr<HttpTransport> transport);
+    HttpTransport* getTransport() const { return transport_.get(); }
+
+    // Requests sent whose callback has not run yet.
+    size_t pendingCount() const { return pending_.size(); }
+
+private:
+    HttpClient();
+    ~HttpClient();
+
+    struct Job {
+        unsigned id;
+        TransportRequest request;
+        std::shared_ptr<HttpTransport> transport;
+    };
+    void workerLoop();
+    void deliverLater(unsigned id, TransportResult result);
+    void deliver(unsigned id, TransportResult result);
+
+    std::shared_ptr<HttpTransport> transport_;
+    long connectTimeoutMs_ = 10000;
+    long totalTimeoutMs_ = 30000;
+    size_t maxResponseSize_ = 4 * 1024 * 1024;
+
+    // Main thread only.
+    std::map<unsigned, HttpRequest*> pending_;
+    unsigned nextId_ = 1;
+    // Expires with the client, so deliveries already queued for the main thread become no-ops.
+    std::shared_ptr<HttpClient*> alive_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::atomic<bool> stopping_{false};
+    std::thread worker_;
+};
+
+}  // namespace network
+}  // namespace engine
