@@ -31,7 +31,8 @@ public:
     // A request without a URL is answered with a failure like any other.
     void send(HttpRequest* request);
 
-    // Seconds to wait for the connection (default 10), and for the whole transfer (default 30).
+    // Seconds to wait for the connection (default 10), and for the whole transfer (default 30); at
+    // least 1.
     void setTimeoutForConnect(int seconds);
     int getTimeoutForConnect() const { return static_cast<int>(connectTimeoutMs_ / 1000); }
     void setTimeoutForRead(int seconds);
