@@ -12,9 +12,9 @@ public:
     void stop() override;
     ActionInterval* getInnerAction() const { return inner_; }
     ~ActionEase() override;
+    bool initWithAction(ActionInterval* action);
 
 protected:
-    bool initWithAction(ActionInterval* action);
     virtual float ease(float t) const = 0;
     ActionInterval* inner_ = nullptr;
 };

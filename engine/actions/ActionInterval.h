@@ -27,6 +27,7 @@ public:
     DelayTime* clone() const override;
 };
 
+// Moves of several actions running at once on a node add up (a move inside a spawn with another).
 class MoveTo : public ActionInterval {
 public:
     static MoveTo* create(float duration, const Vec2& position);
@@ -35,7 +36,7 @@ public:
     MoveTo* clone() const override;
 
 protected:
-    Vec2 start_, end_;
+    Vec2 start_, end_, previous_, drift_;
 };
 
 class MoveBy : public ActionInterval {
@@ -46,7 +47,7 @@ public:
     MoveBy* clone() const override;
 
 protected:
-    Vec2 start_, delta_;
+    Vec2 start_, delta_, previous_;
 };
 
 class ScaleTo : public ActionInterval {

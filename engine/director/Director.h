@@ -28,6 +28,8 @@ public:
     // Exits the scenes, drops the notification node, the listeners and the caches' users; the
     // next getInstance starts afresh.
     static void destroyInstance();
+    // The director if one exists (nodes dying at exit use it so as not to create a new one).
+    static Director* getInstanceIfCreated();
 
     // The first scene enters at once; when a scene already runs this is replaceScene.
     void runWithScene(Scene* scene);
@@ -46,11 +48,11 @@ public:
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const;
-    // Retained. A default view of the design size exists until one is set.
+    // Retained. nullptr until one is set; without a view the design size is 1024 x 768.
     void setView(GLView* view);
-    GLView* getView();
+    GLView* getView() const { return view_; }
     void setOpenGLView(GLView* view) { setView(view); }
-    GLView* getOpenGLView() { return getView(); }
+    GLView* getOpenGLView() const { return view_; }
 
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
@@ -93,6 +95,7 @@ public:
 private:
     Director();
     ~Director();
+    void teardown();
     void applyPendingScene();
 
     enum class PendingChange { NONE, REPLACE, PUSH, POP };

@@ -191,6 +191,9 @@ public:
                        Color3B parentColor);
     // Children in drawing order (z-order, then order of arrival).
     std::vector<Node*> getChildrenInDrawOrder() const;
+    // Appends the nodes of this subtree (internal widget parts included) in drawing order, back to
+    // front; invisible subtrees are left out when asked.
+    virtual void collectNodesInDrawOrder(std::vector<Node*>& out, bool skipInvisible);
 
     EventDispatcher* getEventDispatcher() const;
 

@@ -1,0 +1,142 @@
+#include "engine/nodes/Menu.h"
+
+#include <algorithm>
+
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+
+namespace engine {
+
+Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
+    Menu* menu = new Menu();
+    if (!menu->initWithArray(items)) {
+        delete menu;
+        return nullptr;
+    }
+    menu->autorelease();
+    return menu;
+}
+
+bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
+    if (!Layer::init()) return false;
+    int z = 0;
+    for (MenuItem* item : items) {
+        if (!item) break;
+        addChild(item, z++);
+    }
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* touch, Event*) { return onTouchBegan(touch); };
+    listener->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
+    listener->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
+    listener->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+Menu::~Menu() {
+    if (selectedItem_) selectedItem_->release();
+}
+
+MenuItem* Menu::itemForTouch(const Vec2& worldPoint) const {
+    std::vector<Node*> children = getChildrenInDrawOrder();
+    // Front-most first.
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(*it);
+        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        Vec2 local = item->convertToNodeSpace(worldPoint);
+        const Size& size = item->getContentSize();
+        if (Rect(0, 0, size.width, size.height).containsPoint(local) &&
+            item->isWorldPointInsideClipping(worldPoint))
+            return item;
+    }
+    return nullptr;
+}
+
+void Menu::setSelectedItem(MenuItem* item) {
+    if (item == selectedItem_) return;
+    MenuItem* old = selectedItem_;
+    selectedItem_ = nullptr;
+    if (item) {
+        item->retain();
+        selectedItem_ = item;
+    }
+    if (old) {
+        old->unselected();
+        old->release();
+    }
+    if (item) item->selected();
+}
+
+bool Menu::onTouchBegan(Touch* touch) {
+    if (tracking_ || !enabled_ || !isVisibleInTree()) return false;
+    MenuItem* item = itemForTouch(touch->getLocation());
+    if (!item) return false;
+    tracking_ = true;
+    setSelectedItem(item);
+    return true;
+}
+
+void Menu::onTouchMoved(Touch* touch) {
+    if (!tracking_) return;
+    setSelectedItem(itemForTouch(touch->getLocation()));
+}
+
+void Menu::onTouchEnded(Touch* touch) {
+    if (!tracking_) return;
+    tracking_ = false;
+    MenuItem* item = selectedItem_;
+    if (!item) return;
+    // The item is kept alive by this reference while it is unselected and activated.
+    selectedItem_ = nullptr;
+    retain();
+    item->unselected();
+    item->activate();
+    item->release();
+    release();
+}
+
+void Menu::onTouchCancelled(Touch* touch) {
+    tracking_ = false;
+    setSelectedItem(nullptr);
+}
+
+void Menu::onExit() {
+    if (tracking_) {
+        tracking_ = false;
+        setSelectedItem(nullptr);
+    }
+    Layer::onExit();
+}
+
+void Menu::removeChild(Node* child, bool cleanup) {
+    if (child && child == selectedItem_) {
+        selectedItem_->release();
+        selectedItem_ = nullptr;
+    }
+    Layer::removeChild(child, cleanup);
+}
+
+void Menu::alignItemsVertically(float padding) {
+    float height = -padding;
+    for (Node* child : getChildren()) height += child->getContentSize().height * child->getScaleY() + padding;
+    float y = height / 2;
+    for (Node* child : getChildren()) {
+        float childHeight = child->getContentSize().height * child->getScaleY();
+        child->setPosition(0, y - childHeight / 2);
+        y -= childHeight + padding;
+    }
+}
+
+void Menu::alignItemsHorizontally(float padding) {
+    float width = -padding;
+    for (Node* child : getChildren()) width += child->getContentSize().width * child->getScaleX() + padding;
+    float x = -width / 2;
+    for (Node* child : getChildren()) {
+        float childWidth = child->getContentSize().width * child->getScaleX();
+        child->setPosition(x + childWidth / 2, 0);
+        x += childWidth + padding;
+    }
+}
+
+}  // namespace engine

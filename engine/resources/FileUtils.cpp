@@ -1,0 +1,128 @@
+#include "engine/resources/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+FileUtils* g_fileUtils = nullptr;
+
+bool isRegularFile(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+    if (directory.empty()) return name;
+    if (directory.back() == '/') return directory + name;
+    return directory + "/" + name;
+}
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    if (!g_fileUtils) g_fileUtils = new FileUtils();
+    return g_fileUtils;
+}
+
+void FileUtils::destroyInstance() {
+    delete g_fileUtils;
+    g_fileUtils = nullptr;
+}
+
+void FileUtils::setResourceRoot(const std::string& directory) {
+    root_ = directory;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_ = paths;
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), path);
+    else
+        searchPaths_.push_back(path);
+}
+
+std::string FileUtils::resolveSearchPath(const std::string& path) const {
+    if (!path.empty() && path.front() == '/') return path;
+    return joinPath(root_, path);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return "";
+    if (name.front() == '/') return isRegularFile(name) ? name : "";
+    for (const std::string& searchPath : searchPaths_) {
+        std::string candidate = joinPath(resolveSearchPath(searchPath), name);
+        if (isRegularFile(candidate)) return candidate;
+    }
+    std::string candidate = joinPath(root_, name);
+    if (isRegularFile(candidate)) return candidate;
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    std::error_code error;
+    std::string resolved = path.empty() || path.front() == '/' ? path : joinPath(root_, path);
+    return !resolved.empty() && fs::is_directory(resolved, error);
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return {};
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::vector<uint8_t> data = getDataFromFile(name);
+    return std::string(data.begin(), data.end());
+}
+
+std::string FileUtils::getWritablePath() const {
+    if (writablePath_.empty()) return "./";
+    return writablePath_.back() == '/' ? writablePath_ : writablePath_ + "/";
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    writablePath_ = path;
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const {
+    if (fullPath.empty()) return false;
+    std::string temporary = fullPath + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+        if (!out) return false;
+    }
+    std::error_code error;
+    fs::rename(temporary, fullPath, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+bool FileUtils::writeStringToFile(const std::string& content, const std::string& fullPath) const {
+    return writeDataToFile(std::vector<uint8_t>(content.begin(), content.end()), fullPath);
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    if (path.empty()) return false;
+    std::error_code error;
+    fs::create_directories(path, error);
+    return fs::is_directory(path, error);
+}
+
+}  // namespace engine
