@@ -1,9 +1,9 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/resources/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -16,8 +16,7 @@ float clampVolume(float volume) {
 }
 
 std::string defaultResolve(const std::string& name) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(name, error) ? name : std::string();
+    return FileUtils::getInstance()->fullPathForFilename(name);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "engine/audio/AudioEngine.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/resources/FileUtils.h"
 
 using engine::AudioEngine;
 using engine::AudioEvent;
@@ -164,6 +168,30 @@ TEST_F(AudioEngineTest, NamesAreResolvedBeforeTheyReachTheBackend) {
     EXPECT_EQ(backend->count("playEffect", "missing.mp3"), 1u);
     AudioEngine::destroyInstance();  // before the vectors the probe writes to go away
     EXPECT_EQ(callsAtShutdown.back(), "shutdown");
+}
+
+TEST_F(AudioEngineTest, ByDefaultNamesAreFoundThroughTheSearchPaths) {
+    char pattern[] = "/tmp/cardoria-audio-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    std::filesystem::create_directories(folder + "/sounds");
+    std::ofstream(folder + "/sounds/button_tap.mp3") << "mp3";
+    engine::FileUtils::getInstance()->setResourceRoot(folder);
+    engine::FileUtils::getInstance()->setSearchPaths({"sounds"});
+
+    std::vector<AudioFile> files;
+    std::vector<std::string> callsAtShutdown;
+    audio()->setBackend(std::make_unique<ProbeBackend>(&files, &callsAtShutdown));
+    audio()->playEffect("button_tap.mp3");
+    audio()->playEffect("not_there.mp3");
+    AudioEngine::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    std::filesystem::remove_all(folder);
+
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(std::filesystem::path(files[0].path),
+              std::filesystem::path(folder) / "sounds" / "button_tap.mp3");
+    EXPECT_EQ(files[1].path, "");
 }
 
 TEST_F(AudioEngineTest, EndStopsEverythingAndTearsTheBackendDown) {
