@@ -18,6 +18,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/director/Director.h"
 #include "engine/network/FakeHttpTransport.h"
 
 using namespace engine::network;
@@ -309,7 +310,7 @@ TEST_F(HttpClientTest, CertificatesAreChecked) {
     EXPECT_FALSE(deliveries_[0].error.empty());
 }
 
-TEST_F(HttpClientTest, FakeTransportRecordsAndAnswersInTheNextFrame) {
+TEST_F(HttpClientTest, FakeTransportRecordsAndTheNextFrameAnswers) {
     auto owned = std::make_unique<FakeHttpTransport>();
     FakeHttpTransport* fake = owned.get();
     HttpClient::getInstance()->setTransport(std::move(owned));
@@ -335,7 +336,9 @@ TEST_F(HttpClientTest, FakeTransportRecordsAndAnswersInTheNextFrame) {
     EXPECT_STREQ(fake->requests()[0].method(), "GET");
     EXPECT_TRUE(deliveries_.empty()) << "answers wait for the next frame";
 
-    EXPECT_EQ(MainThreadQueue::getInstance().runPending(), 4u);
+    // The next frame of the director delivers them.
+    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    engine::Director::destroyInstance();
     ASSERT_EQ(deliveries_.size(), 4u);
     EXPECT_TRUE(deliveries_[0].succeeded);
     EXPECT_EQ(deliveries_[0].body, "[{}]");
