@@ -42,7 +42,7 @@ void Director::teardown() {
     pending_ = PendingChange::NONE;
     if (runningScene_ && runningScene_->isRunning()) {
         runningScene_->onExitTransitionDidStart();
-        runningScene_->onExit();
+        runningScene_->performExit();
     }
     runningScene_ = nullptr;
     std::vector<Scene*> stack;
@@ -117,7 +117,7 @@ void Director::applyPendingScene() {
             }
             if (old) {
                 old->onExitTransitionDidStart();
-                old->onExit();
+                old->performExit();
                 old->cleanup();
             }
             if (sceneStack_.empty())
@@ -132,7 +132,7 @@ void Director::applyPendingScene() {
         case PendingChange::PUSH:
             if (old) {
                 old->onExitTransitionDidStart();
-                old->onExit();
+                old->performExit();
             }
             sceneStack_.push_back(next);
             runningScene_ = next;
@@ -144,7 +144,7 @@ void Director::applyPendingScene() {
             sceneStack_.pop_back();
             if (old) {
                 old->onExitTransitionDidStart();
-                old->onExit();
+                old->performExit();
                 old->cleanup();
             }
             runningScene_ = sceneStack_.back();
@@ -182,7 +182,7 @@ void Director::setNotificationNode(Node* node) {
         node->onEnterTransitionDidFinish();
     }
     if (old) {
-        if (old->isRunning()) old->onExit();
+        old->performExit();
         old->cleanup();
         old->release();
     }

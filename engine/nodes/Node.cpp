@@ -183,7 +183,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
     // The child may remove itself (or be removed) again from its own onExit.
     child->retain();
-    if (child->running_) child->onExit();
+    child->performExit();
     if (cleanup) child->cleanup();
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
@@ -210,7 +210,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> removed;
     removed.swap(children_);
     for (Node* child : removed) {
-        if (child->running_) child->onExit();
+        child->performExit();
         if (cleanup) child->cleanup();
         child->parent_ = nullptr;
         child->release();
@@ -282,11 +282,21 @@ void Node::onEnter() {
 }
 
 void Node::onExit() {
-    RetainedNodes children(children_);
-    for (Node* child : children.get())
-        if (child->parent_ == this && child->running_) child->onExit();
+    // Not running from here on: children added while the subtree leaves do not enter.
     running_ = false;
     updateSchedulerRegistration();
+    RetainedNodes children(children_);
+    for (Node* child : children.get())
+        if (child->parent_ == this) child->performExit();
+}
+
+void Node::performExit() {
+    if (!running_ || exiting_) return;
+    exiting_ = true;
+    retain();
+    onExit();
+    exiting_ = false;
+    release();
 }
 
 void Node::cleanup() {

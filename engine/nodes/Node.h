@@ -18,6 +18,9 @@ class EventDispatcher;
 class Renderer;
 class Scene;
 class Touch;
+namespace ui {
+class Widget;
+}
 
 // A node of the scene graph. A parent owns (retains) its children; the parent link is a plain
 // pointer. A node is running between onEnter and onExit, i.e. while it hangs under the running
@@ -128,6 +131,9 @@ public:
     virtual void onEnterTransitionDidFinish() {}
     virtual void onExitTransitionDidStart() {}
     bool isRunning() const { return running_; }
+    // Engine internal: onExit, unless the node is already leaving (a callback of its exit may
+    // remove it again) or not running.
+    void performExit();
     // Stops the actions and schedules of this node and its whole subtree. Listeners stay (silent
     // while the node is not running) until the node dies.
     virtual void cleanup();
@@ -232,11 +238,13 @@ protected:
     mutable std::vector<Node*> children_;
     mutable bool childrenNeedSort_ = false;
     bool running_ = false;
+    bool exiting_ = false;
     bool paused_ = false;
     void* userData_ = nullptr;
     Ref* userObject_ = nullptr;
 
 private:
+    friend class ui::Widget;  // links its internal children to itself
     std::vector<Action*> actions_;
     std::unique_ptr<TimerList> timers_;
     bool updateScheduled_ = false;

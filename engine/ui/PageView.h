@@ -52,8 +52,8 @@ public:
 
     void setContentSize(const Size& size) override;
     void setDirection(Direction direction) override;
-    void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t displayedOpacity,
-              Color3B displayedColor) override;
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+               Color3B parentColor) override;
 
 protected:
     PageView() = default;

@@ -49,7 +49,6 @@ public:
     int getMaxLength() const { return maxLength_; }
     void setPasswordEnabled(bool enabled);
     void setPasswordStyleText(const std::string& mask);
-    void setTextHorizontalAlignment(int alignment) {}
 
     void attachWithIME();
     void detachWithIME();
@@ -62,6 +61,8 @@ public:
     void touchBeganWhileAttached(const Vec2& worldPoint) override;
 
     void onExit() override;
+    // A size given here is kept; otherwise the field is as large as its text.
+    void setContentSize(const Size& size) override;
 
 protected:
     TextField() = default;
@@ -81,6 +82,7 @@ protected:
     bool password_ = false;
     std::string passwordMask_ = "*";
     bool attached_ = false;
+    bool sizeGiven_ = false;
     Label* label_ = nullptr;
     EventCallback eventCallback_;
 };

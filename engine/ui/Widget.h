@@ -54,7 +54,8 @@ public:
     const Vec2& getTouchMovePosition() const { return touchMovePosition_; }
     const Vec2& getTouchEndPosition() const { return touchEndPosition_; }
     // Scroll views get the touches of the widgets inside them through this, and may take them over.
-    virtual void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {}
+    // By default it is handed on to the enclosing widget.
+    virtual void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch);
     // The touch in progress is taken away: the finger lifting will report CANCELED.
     void cancelCurrentTouch();
 
@@ -66,6 +67,7 @@ public:
     void onEnter() override;
     void onExit() override;
     void cleanup() override;
+    void collectNodesInDrawOrder(std::vector<Node*>& out, bool skipInvisible) override;
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                Color3B parentColor) override;
 
@@ -81,6 +83,7 @@ protected:
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
     void sendTouchEvent(TouchEventType type, Touch* touch);
+    void sortProtectedChildren();
     // The nearest enclosing widget (for touch propagation).
     Widget* getWidgetParent() const;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,19 @@ inline engine::Texture* solidTexture(int width, int height, uint8_t r = 255, uin
         pixels[i + 3] = a;
     }
     return engine::Texture::createWithPixels(std::move(pixels), width, height);
+}
+
+// A TrueType font for label tests: the game's font when the content has been built, else a system one;
+// "" when there is none.
+inline std::string testFontPath() {
+    for (const char* path :
+         {CARDORIA_ASSET_DIR "/fonts/gadugib.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+        if (FILE* file = std::fopen(path, "rb")) {
+            std::fclose(file);
+            return path;
+        }
+    }
+    return "";
 }
 
 inline engine::Sprite* solidSprite(int width, int height) {
@@ -71,8 +85,8 @@ public:
         return node;
     }
     void onEnter() override {
-        engine::Node::onEnter();
         if (journal_) journal_->push_back("enter " + getName());
+        engine::Node::onEnter();
         if (onEnterHook) onEnterHook(this);
     }
     void onExit() override {

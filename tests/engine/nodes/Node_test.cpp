@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "../base/EngineTestSupport.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/renderer/RecordingRenderer.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+using enginetest::ProbeNode;
+using enginetest::solidSprite;
+
+class NodeTest : public EngineTest {};
+
+TEST_F(NodeTest, AutoreleasedNodeDiesAtTheDrainUnlessSomethingHoldsIt) {
+    bool loose = false, held = false;
+    ProbeNode* looseNode = ProbeNode::create();
+    looseNode->destroyed = &loose;
+    ProbeNode* heldNode = ProbeNode::create();
+    heldNode->destroyed = &held;
+    scene->addChild(heldNode);
+    EXPECT_EQ(heldNode->getReferenceCount(), 2u);
+    AutoreleasePool::getInstance()->drain();
+    EXPECT_TRUE(loose);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(heldNode->getReferenceCount(), 1u);
+    heldNode->removeFromParent();
+    EXPECT_TRUE(held);
+}
+
+TEST_F(NodeTest, OpacityAndColourCascadeDownTheTree) {
+    Node* parent = Node::create();
+    Sprite* child = solidSprite(4, 4);
+    Sprite* grandchild = solidSprite(4, 4);
+    scene->addChild(parent);
+    parent->addChild(child);
+    child->addChild(grandchild);
+    parent->setOpacity(128);
+    child->setOpacity(128);
+    parent->setColor(Color3B(255, 0, 255));
+    child->setColor(Color3B(255, 255, 0));
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(grandchild->getDisplayedOpacity(), 64);
+    EXPECT_EQ(grandchild->getDisplayedColor(), Color3B(255, 0, 0));
+
+    RecordingRenderer renderer;
+    director->setRenderer(&renderer);
+    frames(1);
+    auto draws = renderer.textureCalls();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].colour, Color4B(255, 0, 0, 64));
+    EXPECT_EQ(draws[1].colour, Color4B(255, 0, 0, 64));
+    parent->setVisible(false);
+    frames(1);
+    EXPECT_TRUE(renderer.textureCalls().empty());
+}
+
+TEST_F(NodeTest, ChildrenDrawByZOrderThenByInsertion) {
+    Sprite* parent = solidSprite(2, 2);
+    scene->addChild(parent);
+    Sprite* front = solidSprite(2, 2);
+    Sprite* back = solidSprite(2, 2);
+    Sprite* firstEqual = solidSprite(2, 2);
+    Sprite* secondEqual = solidSprite(2, 2);
+    parent->addChild(front, 5);
+    parent->addChild(firstEqual, 0);
+    parent->addChild(back, -1);
+    parent->addChild(secondEqual, 0);
+    RecordingRenderer renderer;
+    director->setRenderer(&renderer);
+    frames(1);
+    std::vector<uint64_t> order;
+    for (const auto& call : renderer.textureCalls()) order.push_back(call.textureId);
+    std::vector<uint64_t> expected;
+    for (Sprite* s : {back, parent, firstEqual, secondEqual, front})
+        expected.push_back(s->getTexture()->getId());
+    EXPECT_EQ(order, expected);
+
+    firstEqual->setLocalZOrder(0);  // reordering puts it after its equals
+    frames(1);
+    order.clear();
+    for (const auto& call : renderer.textureCalls()) order.push_back(call.textureId);
+    EXPECT_EQ(order[2], secondEqual->getTexture()->getId());
+    EXPECT_EQ(order[3], firstEqual->getTexture()->getId());
+}
+
+TEST_F(NodeTest, TransformUsesAnchorScaleAndClockwiseRotation) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 100);
+    parent->setRotation(90);
+    scene->addChild(parent);
+    Sprite* child = solidSprite(20, 10);  // anchor in the middle
+    child->setPosition(10, 0);
+    child->setScale(2);
+    parent->addChild(child);
+    // Clockwise with y up: the parent's x axis points down the screen.
+    EXPECT_TRUE(parent->convertToWorldSpace(Vec2(10, 0)).equals(Vec2(100, 90)));
+    EXPECT_TRUE(child->convertToWorldSpaceAR(Vec2::ZERO).equals(Vec2(100, 90)));
+    Rect box = child->getBoundingBox();
+    EXPECT_TRUE(box.origin.equals(Vec2(-10, -10)));
+    EXPECT_FLOAT_EQ(box.size.width, 40);
+    EXPECT_FLOAT_EQ(box.size.height, 20);
+    Vec2 world(123, 45);
+    EXPECT_TRUE(child->convertToWorldSpace(child->convertToNodeSpace(world)).equals(world, 1e-3f));
+}
+
+TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
+    std::vector<std::string> journal;
+    ProbeNode* parent = ProbeNode::create(&journal, "parent");
+    ProbeNode* child = ProbeNode::create(&journal, "child");
+    parent->addChild(child);
+    EXPECT_FALSE(child->isRunning());
+    scene->addChild(parent);
+    EXPECT_TRUE(child->isRunning());
+    parent->removeFromParentAndCleanup(false);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"enter parent", "enter child", "exit parent", "exit child"}));
+    EXPECT_FALSE(child->isRunning());
+}
+
+TEST_F(NodeTest, ChangingChildrenWhileTheyAreWalkedIsSafe) {
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    bool gone[4] = {false, false, false, false};
+    std::vector<ProbeNode*> kids;
+    for (int i = 0; i < 4; ++i) {
+        ProbeNode* kid = ProbeNode::create();
+        kid->destroyed = &gone[i];
+        kids.push_back(kid);
+        parent->addChild(kid);
+    }
+    // Leaving, the first child takes its next sibling and its parent's parent with it; the third
+    // adds a new child to the parent being emptied.
+    kids[0]->onExitHook = [&](ProbeNode*) {
+        kids[1]->removeFromParent();
+        parent->removeFromParent();
+    };
+    kids[2]->onExitHook = [&](ProbeNode*) { parent->addChild(Node::create()); };
+    parent->retain();
+    scene->removeAllChildren();
+    parent->removeAllChildren();
+    parent->release();
+    frames(1);  // the pool lets go of the new nodes
+    for (bool g : gone) EXPECT_TRUE(g);
+    // Entering, a child removes itself.
+    ProbeNode* leaver = ProbeNode::create();
+    leaver->onEnterHook = [](ProbeNode* self) { self->removeFromParent(); };
+    Node* host = Node::create();
+    host->addChild(leaver);
+    host->addChild(Node::create());
+    scene->addChild(host);
+    EXPECT_EQ(host->getChildrenCount(), 1u);
+}
+
+TEST_F(NodeTest, TreeQueriesAndRefusedAdds) {
+    Node* parent = Node::create();
+    Node* first = Node::create();
+    Node* second = Node::create();
+    parent->addChild(second, 5, 7);
+    parent->addChild(first, -1, 7);
+    second->setName("seat");
+    EXPECT_EQ(parent->getChildByTag(7), second);  // the first added, whatever the z-order
+    EXPECT_EQ(parent->getChildByName("seat"), second);
+    EXPECT_EQ(parent->getChildByTag(99), nullptr);
+    Node* other = Node::create();
+    other->addChild(first);  // already has a parent: refused
+    EXPECT_EQ(first->getParent(), parent);
+    parent->addChild(nullptr);
+    parent->removeChildByTag(7);
+    EXPECT_EQ(parent->getChildByTag(7), first);
+    EXPECT_EQ(Node::create()->getTag(), Node::INVALID_TAG);
+    EXPECT_EQ(first->getScene(), nullptr);
+    scene->addChild(parent);
+    EXPECT_EQ(first->getScene(), scene);
+}
+
+TEST_F(NodeTest, LayerColorCoversTheScreenInItsColour) {
+    LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 200));
+    scene->addChild(layer);
+    EXPECT_EQ(layer->getContentSize(), Size(1024, 768));
+    EXPECT_EQ(layer->getOpacity(), 200);
+    RecordingRenderer renderer;
+    director->setRenderer(&renderer);
+    frames(1);
+    const auto& calls = renderer.getCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].kind, RecordingRenderer::Kind::Triangles);
+    EXPECT_EQ(calls[1].colour, Color4B(0, 0, 0, 200));
+    Rect covered(calls[1].points[0], Size::ZERO);
+    for (const Vec2& p : calls[1].points) covered = covered.unionWithRect(Rect(p, Size::ZERO));
+    EXPECT_EQ(covered, Rect(0, 0, 1024, 768));
+}
