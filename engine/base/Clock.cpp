@@ -19,12 +19,15 @@ Clock& Clock::instance() {
     return clock;
 }
 
-Clock::Clock() { reset(); }
+Clock::Clock() {
+    reset();
+}
 
 void Clock::reset() {
     virtual_ = false;
     virtualGameTime_ = 0;
     virtualWallTime_ = systemSeconds();
+    virtualWallSetAt_ = 0;
     realStart_ = steadySeconds();
     wallOffset_ = 0;
 }
@@ -37,15 +40,23 @@ void Clock::setVirtual(bool isVirtual) {
     if (virtual_) {
         virtualWallTime_ = wall;
         virtualGameTime_ = game;
+        virtualWallSetAt_ = game;
     } else {
         realStart_ = steadySeconds() - game;
         wallOffset_ = wall - systemSeconds();
     }
 }
 
-double Clock::gameTime() const { return virtual_ ? virtualGameTime_ : steadySeconds() - realStart_; }
+double Clock::gameTime() const {
+    return virtual_ ? virtualGameTime_ : steadySeconds() - realStart_;
+}
 
-double Clock::wallTime() const { return virtual_ ? virtualWallTime_ : systemSeconds() + wallOffset_; }
+// Virtual wall time is the time it was set to plus the game time since: frame times added to a
+// UNIX time of 1.7e9 one by one would lose a second within an hour to rounding.
+double Clock::wallTime() const {
+    return virtual_ ? virtualWallTime_ + (virtualGameTime_ - virtualWallSetAt_)
+                    : systemSeconds() + wallOffset_;
+}
 
 int64_t Clock::unixTime() const {
     double wall = wallTime();
@@ -55,6 +66,7 @@ int64_t Clock::unixTime() const {
 void Clock::setWallTime(double unixSeconds) {
     if (virtual_) {
         virtualWallTime_ = unixSeconds;
+        virtualWallSetAt_ = virtualGameTime_;
     } else {
         wallOffset_ = unixSeconds - systemSeconds();
     }
@@ -63,6 +75,5 @@ void Clock::setWallTime(double unixSeconds) {
 void Clock::advance(double seconds) {
     if (!virtual_ || seconds <= 0) return;
     virtualGameTime_ += seconds;
-    virtualWallTime_ += seconds;
 }
 }  // namespace engine

@@ -33,9 +33,10 @@ private:
     Clock();
     bool virtual_ = false;
     double virtualGameTime_ = 0;
-    double virtualWallTime_ = 0;
-    double realStart_ = 0;       // steady clock reading at start
-    double wallOffset_ = 0;      // added to the system clock in real mode
+    double virtualWallTime_ = 0;   // wall time when it was last set (virtual mode)
+    double virtualWallSetAt_ = 0;  // game time at that moment
+    double realStart_ = 0;         // steady clock reading at start
+    double wallOffset_ = 0;        // added to the system clock in real mode
 };
 
 }  // namespace engine
