@@ -48,7 +48,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, int logicalWidth, int logicalHeight)
-    : renderer_(renderer), target_(target), logicalWidth_(logicalWidth), logicalHeight_(logicalHeight) {}
+    : renderer_(renderer), target_(target), logicalWidth_(logicalWidth), logicalHeight_(logicalHeight) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& entry : textures_) SDL_DestroyTexture(entry.second.texture);
@@ -112,9 +115,12 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, const 
     float u0 = sourcePixels.getMinX() / texWidth, u1 = sourcePixels.getMaxX() / texWidth;
     // Image rows run top to bottom while the quad's y runs up.
     float vTop = sourcePixels.getMinY() / texHeight, vBottom = sourcePixels.getMaxY() / texHeight;
+    // Corners from the image's top-left, clockwise: the software renderer turns axis-aligned quads
+    // into copies and reads the source rectangle off the first and third vertices, which must then
+    // hold the smallest and largest texture coordinates (else it shows only the first image row).
     const Vec2 corners[4] = {
-        {0, 0}, {quadSize.width, 0}, {quadSize.width, quadSize.height}, {0, quadSize.height}};
-    const SDL_FPoint uv[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+        {0, quadSize.height}, {quadSize.width, quadSize.height}, {quadSize.width, 0}, {0, 0}};
+    const SDL_FPoint uv[4] = {{u0, vTop}, {u1, vTop}, {u1, vBottom}, {u0, vBottom}};
     SDL_Vertex vertices[4];
     SDL_Color colour = toSdl(tintAndAlpha);
     for (int i = 0; i < 4; ++i) {
@@ -124,7 +130,18 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, const 
         vertices[i].tex_coord = uv[i];
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, uploaded, vertices, 4, indices, 6);
+    bool upright = toWorld.b == 0 && toWorld.c == 0 && toWorld.a > 0 && toWorld.d > 0;
+    if (!software_ || (upright && clips_.empty())) {
+        SDL_RenderGeometry(renderer_, uploaded, vertices, 4, indices, 6);
+        return;
+    }
+    // The software renderer turns a quad given as one piece into a scaled copy: turned or mirrored
+    // it shows the wrong part of the image, and clipped it loses the image when the clipped source
+    // rounds to nothing. One triangle at a time goes through its exact texture mapping instead.
+    SDL_Vertex first[3] = {vertices[0], vertices[1], vertices[2]};
+    SDL_Vertex second[3] = {vertices[0], vertices[2], vertices[3]};
+    SDL_RenderGeometry(renderer_, uploaded, first, 3, nullptr, 0);
+    SDL_RenderGeometry(renderer_, uploaded, second, 3, nullptr, 0);
 }
 
 void SdlRenderer::drawTriangles(const std::vector<Vec2>& worldPoints, Color4B colour) {

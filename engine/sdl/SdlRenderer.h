@@ -75,6 +75,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // offscreen only, owned
     int logicalWidth_ = 0, logicalHeight_ = 0;
+    bool software_ = false;
     std::unordered_map<uint64_t, Uploaded> textures_;
     std::vector<Clip> clips_;
     uint64_t frame_ = 0;

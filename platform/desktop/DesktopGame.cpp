@@ -1,0 +1,433 @@
+#include "platform/desktop/DesktopGame.h"
+
+#include <SDL.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "app/BuildSettings.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/platform/Device.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/FontCache.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/sdl/SdlAudioBackend.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlMessageBox.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/storage/UserDefault.h"
+
+extern char** environ;
+
+namespace desktop {
+namespace {
+
+constexpr int kDesignWidth = 1024;
+constexpr int kDesignHeight = 768;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// Longest frame time the game is told about in the window (after a stall it catches up slowly).
+constexpr double kLongestFrame = 0.1;
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isFile(const std::string& path) {
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// mkdir -p, private to the player.
+bool makeDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    std::string partial;
+    std::stringstream parts(path);
+    std::string part;
+    if (path[0] == '/') partial = "/";
+    while (std::getline(parts, part, '/')) {
+        if (part.empty()) continue;
+        partial += part + "/";
+        if (mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return isDirectory(path);
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return true;
+}
+
+bool knownKeyName(const std::string& name) {
+    return engine::gameKeyForName(name, false) != engine::EventKeyboard::KeyCode::KEY_NONE;
+}
+
+}  // namespace
+
+std::string executableDir() {
+    char buffer[4096];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return "";
+    std::string path(buffer, size_t(length));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string findAssetRoot(const std::string& exeDir) {
+    const char* fromEnvironment = std::getenv("CARDORIA_ASSETS");
+    if (fromEnvironment && fromEnvironment[0] != '\0')
+        return isDirectory(fromEnvironment) ? fromEnvironment : "";
+    for (const std::string& candidate : {exeDir + "/assets", exeDir + "/../share/cardoria/assets"}) {
+        if (!exeDir.empty() && isDirectory(candidate)) return candidate;
+    }
+    return "";
+}
+
+std::string findSettingsFile(const std::string& exeDir) {
+    for (const std::string& candidate :
+         {exeDir + "/cardoria.settings", exeDir + "/../share/cardoria/cardoria.settings"}) {
+        if (!exeDir.empty() && isFile(candidate)) return candidate;
+    }
+    return "";
+}
+
+bool hasDisplayEnvironment() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && value[0] != '\0') return true;
+    }
+    return false;
+}
+
+std::string messageBoxLine(const std::string& title, const std::string& text) {
+    std::string line = "message> " + title + " | " + text;
+    std::string out;
+    for (char c : line) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c != '\r') {
+            out += c;
+        }
+    }
+    return out;
+}
+
+DesktopGame::DesktopGame(const Options& options) : options_(options), exeDir_(executableDir()) {}
+
+DesktopGame::~DesktopGame() {
+    shutdownEngine();
+}
+
+bool DesktopGame::loadScript(std::string& error) {
+    if (options_.scriptFile.empty()) return true;
+    std::string text;
+    if (!readFile(options_.scriptFile, text)) {
+        error = "cannot read the script " + options_.scriptFile;
+        return false;
+    }
+    hasScript_ = true;
+    parseFailed_ = !parseScript(text, commands_, parseError_, knownKeyName);
+    return true;
+}
+
+bool DesktopGame::prepare(std::string& error) {
+    if (options_.headless) {
+        // Headless runs live in UTC on a virtual clock, so their days and clocks repeat exactly.
+        setenv("TZ", "UTC", 1);
+        tzset();
+        engine::Clock::instance().setVirtual(true);
+    } else if (!hasDisplayEnvironment()) {
+        error = "no display available (use --headless)";
+        return false;
+    }
+
+    std::string settingsFile =
+        options_.settingsFile.empty() ? findSettingsFile(exeDir_) : options_.settingsFile;
+    if (settingsFile.empty()) {
+        error = "no build settings found next to the program (use --settings FILE)";
+        return false;
+    }
+    std::string settingsError;
+    if (!BuildSettings::getInstance()->loadFromFile(settingsFile, settingsError)) {
+        error = "bad build settings: " + settingsError;
+        return false;
+    }
+
+    std::string assets = findAssetRoot(exeDir_);
+    if (assets.empty()) {
+        error = "the game's content folder was not found (set CARDORIA_ASSETS)";
+        return false;
+    }
+
+    std::string dataDir = options_.dataDir.empty() ? defaultDataDir() : options_.dataDir;
+    if (dataDir.empty()) {
+        error = "no data folder: set HOME or XDG_DATA_HOME, or use --data-dir DIR";
+        return false;
+    }
+    if (!makeDirectories(dataDir)) {
+        error = "cannot create the data folder " + dataDir + ": " + std::strerror(errno);
+        return false;
+    }
+
+    if (!loadScript(error)) return false;
+
+    engine::FileUtils::getInstance()->setResourceRoot(assets);
+    engine::FileUtils::getInstance()->setWritablePath(dataDir + "/");
+    engine::UserDefault::setStorePath(dataDir + "/settings.sqlite");
+
+    uint64_t seed = options_.seed;
+    if (!options_.hasSeed) {
+        std::random_device device;
+        seed = (uint64_t(device()) << 32) ^ device() ^
+               uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    engine::random::seed(seed);
+    if (options_.hasTime) engine::Clock::instance().setWallTime(options_.time);
+
+    if (!options_.headless) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = "no display available (use --headless)";
+            return false;
+        }
+        sdlStarted_ = true;
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window_ = engine::SdlWindow::create("Cardoria", kDesignWidth, kDesignHeight, error);
+        if (!window_) return false;
+        messageBox_ = std::make_unique<engine::SdlMessageBox>(
+            window_->getSdlWindow(), window_->getRenderer().getSdlRenderer(), kDesignWidth, kDesignHeight,
+            engine::FileUtils::getInstance()->fullPathForFilename("fonts/gadugib.ttf"));
+        engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SdlAudioBackend>());
+    }
+
+    engine::Director* director = engine::Director::getInstance();
+    // The game's scale factors see the window size at start; later resizes are letterboxed.
+    engine::GLView* view = engine::GLView::create("Cardoria");
+    view->setFrameSize(kDesignWidth, kDesignHeight);
+    director->setView(view);
+    director->setRenderer(window_ ? &window_->getRenderer() : nullptr);
+    installDeviceHandlers();
+    return true;
+}
+
+void DesktopGame::installDeviceHandlers() {
+    bool inWindow = window_ != nullptr;
+    engine::Device::setMessageBoxHandler([this, inWindow](const std::string& title, const std::string& text) {
+        engine::log("%s", messageBoxLine(title, text).c_str());
+        if (inWindow && messageBox_) messageBox_->show(title, text);
+    });
+    engine::Device::setOpenURLHandler([this, inWindow](const std::string& url) {
+        engine::log("open> %s", url.c_str());
+        if (inWindow) openInBrowser(url);
+        return true;
+    });
+}
+
+void DesktopGame::openInBrowser(const std::string& url) {
+    // The URL is one argument of xdg-open, never part of a shell command line.
+    std::vector<char*> argv = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+    pid_t child = 0;
+    int result = posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv.data(), environ);
+    if (result != 0) {
+        engine::log("cannot start xdg-open: %s", std::strerror(result));
+        return;
+    }
+    browsers_.push_back(child);
+}
+
+void DesktopGame::reapBrowsers(bool wait) {
+    browsers_.erase(std::remove_if(browsers_.begin(), browsers_.end(),
+                                   [wait](pid_t child) {
+                                       int status = 0;
+                                       return waitpid(child, &status, wait ? 0 : WNOHANG) != 0;
+                                   }),
+                    browsers_.end());
+}
+
+bool DesktopGame::saveShot(const std::string& path, std::string& error) {
+    engine::Director* director = engine::Director::getInstance();
+    if (window_) {
+        engine::SdlRenderer& renderer = window_->getRenderer();
+        director->drawScene();
+        if (messageBox_) messageBox_->draw();
+        bool saved = renderer.savePng(path, error);
+        renderer.present();
+        return saved;
+    }
+    if (!offscreen_) {
+        offscreen_ = engine::SdlRenderer::createOffscreen(kDesignWidth, kDesignHeight, error);
+        if (!offscreen_) return false;
+    }
+    director->setRenderer(offscreen_.get());
+    director->drawScene();
+    director->setRenderer(nullptr);
+    return offscreen_->savePng(path, error);
+}
+
+void DesktopGame::setBackground(bool background) {
+    if (background == background_ || !app_) return;
+    background_ = background;
+    if (background) {
+        app_->applicationDidEnterBackground();
+    } else {
+        app_->applicationWillEnterForeground();
+    }
+}
+
+bool DesktopGame::hasGameEnded() const {
+    return windowClosed_ || engine::Director::getInstance()->isEnded();
+}
+
+void DesktopGame::headlessFrame() {
+    engine::Director* director = engine::Director::getInstance();
+    // In the background the frame loop stands still, but the wall clock moves on as on a device.
+    if (!director->isAnimating()) engine::Clock::instance().advance(float(kFrameSeconds));
+    director->mainLoop(float(kFrameSeconds));
+}
+
+void DesktopGame::runHeadlessFrames() {
+    if (!runner_) {
+        for (int frame = 0; frame < kHeadlessFramesWithoutScript && !hasGameEnded(); ++frame) headlessFrame();
+        return;
+    }
+    while (runner_->runUntilFrame() == ScriptRunner::Status::NeedsFrame) {
+        headlessFrame();
+        runner_->frameDone(kFrameSeconds);
+    }
+}
+
+void DesktopGame::runWindowFrames() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::SdlRenderer& renderer = window_->getRenderer();
+    const double frequency = double(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (true) {
+        Uint64 frameStart = SDL_GetPerformanceCounter();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (messageBox_ && messageBox_->handleEvent(event)) continue;
+            switch (window_->handleEvent(event, *director->getEventDispatcher())) {
+                case engine::SdlWindow::Signal::Quit:
+                    windowClosed_ = true;
+                    break;
+                case engine::SdlWindow::Signal::Background:
+                    setBackground(true);
+                    break;
+                case engine::SdlWindow::Signal::Foreground:
+                    setBackground(false);
+                    break;
+                case engine::SdlWindow::Signal::None:
+                    break;
+            }
+        }
+        if (runner_) {
+            if (runner_->runUntilFrame() != ScriptRunner::Status::NeedsFrame) break;
+        } else if (hasGameEnded()) {
+            break;
+        }
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = std::min(double(now - last) / frequency, kLongestFrame);
+        last = now;
+        director->mainLoop(float(dt));
+        if (renderer.hasUnpresentedFrame()) {
+            if (messageBox_) messageBox_->draw();
+            renderer.present();
+        }
+        if (runner_) runner_->frameDone(dt);
+        reapBrowsers(false);
+
+        // Without vsync (software rendering) the loop is held at 60 frames a second.
+        double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
+        if (spent < kFrameSeconds) SDL_Delay(Uint32((kFrameSeconds - spent) * 1000.0));
+    }
+}
+
+int DesktopGame::run(const std::function<engine::Application*()>& createApp, ScriptHooks hooks) {
+    std::string error;
+    if (!prepare(error)) {
+        std::fprintf(stderr, "cardoria: %s\n", engine::logging::redact(error).c_str());
+        return 1;
+    }
+    if (hasScript_) {
+        runner_ = std::make_unique<ScriptRunner>(parseFailed_ ? std::vector<Command>() : commands_, *this,
+                                                 std::move(hooks), window_ != nullptr);
+        if (!parseFailed_) runner_->applyLeadingSettings();
+    }
+
+    app_ = createApp();
+    app_->initGLContextAttrs();
+    int status = 0;
+    if (!app_->applicationDidFinishLaunching()) {
+        std::fprintf(stderr, "cardoria: the game did not start\n");
+        status = 1;
+    } else if (parseFailed_) {
+        // A script that cannot be read to its end is not started at all.
+        runner_->fail(parseError_.line, parseError_.message);
+        status = 2;
+    } else {
+        if (window_) {
+            runWindowFrames();
+        } else {
+            runHeadlessFrames();
+        }
+        if (runner_ && runner_->getStatus() == ScriptRunner::Status::Failed) status = 2;
+    }
+
+    // The exit sequence of the game, then the engine goes down.
+    delete app_;
+    app_ = nullptr;
+    shutdownEngine();
+    return status;
+}
+
+void DesktopGame::shutdownEngine() {
+    if (app_) {
+        delete app_;
+        app_ = nullptr;
+    }
+    runner_.reset();
+    engine::Director::destroyInstance();
+    engine::AudioEngine::end();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::FontCache::destroyInstance();
+    engine::UserDefault::destroyInstance();
+    engine::Device::setMessageBoxHandler(nullptr);
+    engine::Device::setOpenURLHandler(nullptr);
+    BuildSettings::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    messageBox_.reset();
+    offscreen_.reset();
+    window_.reset();
+    reapBrowsers(true);
+    if (sdlStarted_) {
+        SDL_Quit();
+        sdlStarted_ = false;
+    }
+}
+
+}  // namespace desktop
