@@ -1,0 +1,74 @@
+#include "engine/resources/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("cardoria-files-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        write("res/card_back.png", "res");
+        write("res/shared.png", "res");
+        write("images/shared.png", "images");
+        write("images/AboutUsPopup/close.png", "nested");
+        write("root_only.png", "root");
+        write("elsewhere/abs.png", "absolute");
+        files = FileUtils::getInstance();
+        files->setResourceRoot(root.string());
+        files->setSearchPaths({"images", "res", (root / "elsewhere").string()});
+    }
+    void TearDown() override {
+        FileUtils::destroyInstance();
+        fs::remove_all(root);
+    }
+    void write(const std::string& relative, const std::string& content) {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << content;
+    }
+    fs::path root;
+    FileUtils* files = nullptr;
+};
+}  // namespace
+
+TEST_F(FileUtilsTest, NamesResolveThroughTheSearchPathsInOrderThenTheRoot) {
+    struct Case {
+        const char* name;
+        const char* content;  // "" when not found
+    } cases[] = {
+        {"shared.png", "images"},  // first search path wins
+        {"card_back.png", "res"},
+        {"AboutUsPopup/close.png", "nested"},
+        {"abs.png", "absolute"},  // absolute search path
+        {"root_only.png", "root"},
+        {"missing.png", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(files->getStringFromFile(c.name), c.content) << c.name;
+        EXPECT_EQ(files->isFileExist(c.name), *c.content != '\0') << c.name;
+    }
+    EXPECT_EQ(files->fullPathForFilename("card_back.png"), (root / "res/card_back.png").string());
+    EXPECT_EQ(files->fullPathForFilename("missing.png"), "");
+    files->setSearchPaths({"res", "images"});
+    EXPECT_EQ(files->getStringFromFile("shared.png"), "res");
+    files->addSearchPath("images", true);
+    EXPECT_EQ(files->getStringFromFile("shared.png"), "images");
+    EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{"images", "res", "images"}));
+}
+
+TEST_F(FileUtilsTest, WritesWholeFilesIntoTheWritablePath) {
+    files->setWritablePath((root / "data").string());
+    EXPECT_EQ(files->getWritablePath(), (root / "data").string() + "/");
+    ASSERT_TRUE(files->createDirectory(files->getWritablePath()));
+    std::string path = files->getWritablePath() + "note.txt";
+    EXPECT_TRUE(files->writeStringToFile("kept", path));
+    EXPECT_EQ(files->getStringFromFile(path), "kept");
+    EXPECT_FALSE(files->writeStringToFile("x", (root / "no/such/dir/file").string()));
+}
