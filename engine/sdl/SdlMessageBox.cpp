@@ -28,12 +28,27 @@ int textureHeight(SDL_Texture* texture) {
 }  // namespace
 
 SdlMessageBox::SdlMessageBox(SDL_Window* window, SDL_Renderer* renderer, int designWidth, int designHeight,
-                             const std::string& fontPath)
-    : window_(window), renderer_(renderer), designWidth_(designWidth), designHeight_(designHeight) {
-    if (fontPath.empty() || TTF_Init() != 0) return;
+                             const std::vector<std::string>& fontPaths, bool mayBlock)
+    : window_(window),
+      renderer_(renderer),
+      designWidth_(designWidth),
+      designHeight_(designHeight),
+      mayBlock_(mayBlock) {
+    if (TTF_Init() != 0) return;
     ttfStarted_ = true;
-    titleFont_ = TTF_OpenFont(fontPath.c_str(), 30);
-    textFont_ = TTF_OpenFont(fontPath.c_str(), 24);
+    for (const std::string& path : fontPaths) {
+        if (path.empty()) continue;
+        titleFont_ = TTF_OpenFont(path.c_str(), 30);
+        textFont_ = TTF_OpenFont(path.c_str(), 24);
+        if (titleFont_ && textFont_) {
+            TTF_SetFontWrappedAlign(titleFont_, TTF_WRAPPED_ALIGN_CENTER);
+            TTF_SetFontWrappedAlign(textFont_, TTF_WRAPPED_ALIGN_CENTER);
+            break;
+        }
+        if (titleFont_) TTF_CloseFont(titleFont_);
+        if (textFont_) TTF_CloseFont(textFont_);
+        titleFont_ = textFont_ = nullptr;
+    }
 }
 
 SdlMessageBox::~SdlMessageBox() {
@@ -52,7 +67,8 @@ void SdlMessageBox::releaseTextures() {
 
 void SdlMessageBox::show(const std::string& title, const std::string& text) {
     if (!titleFont_ || !textFont_) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_);
+        if (mayBlock_)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), window_);
         return;
     }
     queue_.push_back(Box{title, text});
@@ -115,8 +131,13 @@ void SdlMessageBox::draw() {
     SDL_RenderFillRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 22, 70, 44, 245);
     SDL_RenderFillRect(renderer_, &panel);
+    // A border of filled strips: one-pixel lines vanish when the window scales the game down.
     SDL_SetRenderDrawColor(renderer_, 212, 175, 55, 255);
-    SDL_RenderDrawRect(renderer_, &panel);
+    const SDL_Rect border[4] = {{panel.x, panel.y, panel.w, 3},
+                                {panel.x, panel.y + panel.h - 3, panel.w, 3},
+                                {panel.x, panel.y, 3, panel.h},
+                                {panel.x + panel.w - 3, panel.y, 3, panel.h}};
+    SDL_RenderFillRects(renderer_, border, 4);
 
     int y = panel.y + kPadding;
     for (SDL_Texture* texture : {titleTexture_, textTexture_}) {

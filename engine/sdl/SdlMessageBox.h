@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <string>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -13,11 +14,13 @@ namespace engine {
 // Message boxes drawn in the game window: a panel with the title, the text and an OK button over
 // the dimmed game. The game keeps running underneath (as on a device) but the player's clicks and
 // keys go to the box until it is closed with OK, Enter or Escape. Boxes shown while one is open
-// wait their turn. Without the font, a system message box is shown instead.
+// wait their turn. When no font loads, a system message box is shown instead if blocking is
+// allowed (a player at the window), else nothing is shown.
 class SdlMessageBox {
 public:
+    // The first font of the list that loads is used.
     SdlMessageBox(SDL_Window* window, SDL_Renderer* renderer, int designWidth, int designHeight,
-                  const std::string& fontPath);
+                  const std::vector<std::string>& fontPaths, bool mayBlock);
     ~SdlMessageBox();
     SdlMessageBox(const SdlMessageBox&) = delete;
     SdlMessageBox& operator=(const SdlMessageBox&) = delete;
@@ -42,6 +45,7 @@ private:
     TTF_Font* titleFont_ = nullptr;
     TTF_Font* textFont_ = nullptr;
     bool ttfStarted_ = false;
+    bool mayBlock_ = false;
     std::deque<Box> queue_;
     SDL_Texture* titleTexture_ = nullptr;
     SDL_Texture* textTexture_ = nullptr;

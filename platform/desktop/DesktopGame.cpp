@@ -47,6 +47,8 @@ constexpr int kDesignHeight = 768;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // Longest frame time the game is told about in the window (after a stall it catches up slowly).
 constexpr double kLongestFrame = 0.1;
+// Message boxes in the window use the game's font, or this one when the content has none.
+constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 bool isDirectory(const std::string& path) {
     struct stat info;
@@ -217,9 +219,10 @@ bool DesktopGame::prepare(std::string& error) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         window_ = engine::SdlWindow::create("Cardoria", kDesignWidth, kDesignHeight, error);
         if (!window_) return false;
+        // A scripted window run must never wait for a click on a system box.
         messageBox_ = std::make_unique<engine::SdlMessageBox>(
             window_->getSdlWindow(), window_->getRenderer().getSdlRenderer(), kDesignWidth, kDesignHeight,
-            engine::FileUtils::getInstance()->fullPathForFilename("fonts/gadugib.ttf"));
+            std::vector<std::string>{assets + "/fonts/gadugib.ttf", kFallbackFont}, !hasScript_);
         engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::SdlAudioBackend>());
     }
 
