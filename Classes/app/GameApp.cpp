@@ -1,0 +1,130 @@
+#include "app/GameApp.h"
+
+#include "app/GameManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/GLView.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "player/BonusTimer.h"
+#include "player/DataModel.h"
+#include "player/UserDefaultsClass.h"
+#include "table/GameScene.h"
+
+using namespace engine;
+
+GameApp::GameApp() = default;
+
+GameApp::~GameApp() {
+    exitSequence();
+}
+
+const std::vector<std::string>& GameApp::resourceSearchPaths() {
+    static const std::vector<std::string> paths = {
+        "fonts",       "Cards",       "Cards/clubs",    "Cards/diamonds", "Cards/hearts", "Cards/spades",
+        "gamePlay",    "chips",       "Insurance",      "HandStatus",     "lobbyAssests", "TableSelection",
+        "playBtnKeys", "music",       "DailyChallenge", "sideMenu",       "IAPAssests",   "settings",
+        "statistics",  "fbInvitePop", "largeBG",        "GameMenu",       "coinsRender",
+    };
+    return paths;
+}
+
+const std::vector<std::string>& GameApp::preloadedEffects() {
+    static const std::vector<std::string> effects = {
+        "card_clear.mp3",  "card_deal.mp3",   "card_flip.mp3",          "chips_collect.mp3",
+        "chips_place.mp3", "comingCard.mp3",  "button_tap.mp3",         "collectCoins.mp3",
+        "music_split.mp3", "music_table.mp3", "BlackJackCoinSound.mp3",
+    };
+    return effects;
+}
+
+void GameApp::initGLContextAttrs() {
+    SurfaceAttributes attributes;
+    attributes.red = 8;
+    attributes.green = 8;
+    attributes.blue = 8;
+    attributes.alpha = 8;
+    attributes.depth = 24;
+    attributes.stencil = 8;
+    setSurfaceAttributes(attributes);
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    Director* director = Director::getInstance();
+    if (director->getOpenGLView() == nullptr) director->setOpenGLView(GLView::create("Cardoria"));
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+
+    setAmazonBuild(false);
+    FileUtils::getInstance()->setSearchPaths(resourceSearchPaths());
+
+    serviceStageA();
+
+    UserDefault* store = UserDefault::getInstance();
+    store->setDoubleForKey("session_count", store->getDoubleForKey("session_count", 0.0) + 1.0);
+
+    serviceStageB();
+
+    GameManager::sharedGameManager()->runScene(kSceneSplash);
+    AudioEngine* audio = AudioEngine::getInstance();
+    for (const std::string& effect : preloadedEffects()) audio->preloadEffect(effect);
+
+    serviceStageC();
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+    Director::getInstance()->stopAnimation();
+    GameManager::sharedGameManager()->pauseBackGroundMusic();
+    servicePauseStage();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    Director* director = Director::getInstance();
+    director->startAnimation();
+    // At the table the music stays paused; the table decides when it plays again.
+    Scene* running = director->getRunningScene();
+    if (running == nullptr || running->getTag() != GameScene::kTag) {
+        GameManager::sharedGameManager()->resumeBackGroundMusic();
+    }
+    serviceResumeStage();
+}
+
+void GameApp::serviceStageA() {
+    // To come: NDKManager first (its selectors must exist before any bridge message arrives).
+    BonusTimer::getInstance();
+    UserDefaultsClass::getInstance();
+    // To come: ServerData with the marketing-configuration request, then AppAnalyticsHandler.
+}
+
+void GameApp::serviceStageB() {
+    // To come: reset the limited-time deal (ZRVDeal) when none is running.
+}
+
+void GameApp::serviceStageC() {
+    // To come: ZRVChartBoostHandler and the notification-templates request.
+}
+
+void GameApp::servicePauseStage() {
+    // To come: post the analytics record with the flag false.
+}
+
+void GameApp::serviceResumeStage() {
+    // To come: post the analytics record with the flag true and request the configuration again.
+}
+
+void GameApp::exitSequence() {
+    // To come: close the accounts of a table left in the middle of a deal.
+    AudioEngine::end();
+
+    engine::log("is there call back in app degelate start");
+    // To come: IAPHandler is destroyed first.
+    GameManager::destroyInstance();
+    DataModel::destroyInstance();
+    UserDefaultsClass::destroyInstance();
+    BonusTimer::destroyInstance();
+    // To come: ZRVChartBoostHandler, ZRVDeal, AppAnalyticsHandler and NDKManager, in that order.
+    engine::log("is there call back in app degelate end");
+}

@@ -1,0 +1,52 @@
+#include "app/SplashScreen.h"
+
+#include "app/GameManager.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+
+using namespace engine;
+
+namespace {
+// Loaded here, behind the splash, so the table and the table selection find them in the cache.
+const char* const kBackgrounds[] = {"gameplayBG.png", "game-playbg_blue.png", "game-playbg_red.png",
+                                    "tableselection_bg.png"};
+}  // namespace
+
+Scene* SplashScreen::createScene() {
+    Scene* scene = Scene::create();
+    if (SplashScreen* layer = SplashScreen::create()) scene->addChild(layer);
+    return scene;
+}
+
+SplashScreen* SplashScreen::create() {
+    auto* layer = new SplashScreen();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool SplashScreen::init() {
+    if (!Layer::init()) return false;
+    // Splash artwork hook: DataModel::showSplashScreen(this) joins here once the player data has it.
+
+    const Size size = Director::getInstance()->getWinSize();
+    for (const char* file : kBackgrounds) {
+        if (Sprite* background = Sprite::create(file)) {
+            background->setPosition(size.width / 2, size.height / 2);
+            addChild(background, -1);
+        }
+    }
+    scheduleOnce([this](float) { handOverToLobby(); }, kHandOverDelay, "splash_hand_over");
+    return true;
+}
+
+void SplashScreen::handOverToLobby() {
+    GameManager* manager = GameManager::sharedGameManager();
+    manager->runScene(kSceneLobby);
+    manager->playBackGroundMusic("background.mp3");
+    // Bridge hook: send "fetchUserFacebookFriends" with a null parameter once NDKManager exists.
+}

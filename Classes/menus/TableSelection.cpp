@@ -1,0 +1,34 @@
+#include "menus/TableSelection.h"
+
+#include "engine/director/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scene.h"
+
+using namespace engine;
+
+Scene* TableSelection::createScene() {
+    Scene* scene = Scene::create();
+    scene->setTag(kTag);
+    scene->addChild(TableSelection::create(), 0, kTag);
+    return scene;
+}
+
+TableSelection* TableSelection::create() {
+    auto* layer = new TableSelection();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool TableSelection::init() {
+    if (!Layer::init()) return false;
+    const Size size = Director::getInstance()->getWinSize();
+    if (Label* note = Label::createWithTTF("Table selection — coming soon", "fonts/gadugib.ttf", 40)) {
+        note->setPosition(size.width / 2, size.height / 2);
+        addChild(note);
+    }
+    return true;
+}

@@ -1,0 +1,195 @@
+#include "app/GameApp.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "app/SplashScreen.h"
+#include "classes/app/AppFixture.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/storage/UserDefault.h"
+
+using namespace engine;
+
+namespace {
+class GameAppTest : public AppFixture {
+protected:
+    void TearDown() override {
+        app.reset();
+        engine::logging::setSink(nullptr);
+        AppFixture::TearDown();
+    }
+    GameApp* launch() {
+        app = std::make_unique<GameApp>();
+        app->initGLContextAttrs();
+        EXPECT_TRUE(app->applicationDidFinishLaunching());
+        return app.get();
+    }
+    // The game has quit: its exit sequence ran and a new process starts on the same store.
+    void quitAndRelaunch() {
+        app.reset();
+        relaunchEngine();
+        launch();
+    }
+    Scene* running() const { return Director::getInstance()->getRunningScene(); }
+    bool lobbyIsRunning() const { return running() != nullptr && running()->getTag() == 10001; }
+
+    std::unique_ptr<GameApp> app;
+};
+}  // namespace
+
+TEST_F(GameAppTest, CountsLaunches) {
+    EXPECT_FALSE(UserDefault::getInstance()->hasKey("session_count"));
+    launch();
+    EXPECT_DOUBLE_EQ(UserDefault::getInstance()->getDoubleForKey("session_count", -1), 1.0);
+    quitAndRelaunch();
+    EXPECT_DOUBLE_EQ(UserDefault::getInstance()->getDoubleForKey("session_count", -1), 2.0);
+}
+
+TEST_F(GameAppTest, StartUpSetsTheEngineUp) {
+    FileUtils::getInstance()->setSearchPaths({"leftover"});
+    Director::getInstance()->setDisplayStats(true);
+    GameApp* game = launch();
+
+    const SurfaceAttributes& surface = game->getSurfaceAttributes();
+    EXPECT_EQ(surface.red + surface.green + surface.blue + surface.alpha, 32);
+    EXPECT_EQ(surface.depth, 24);
+    EXPECT_EQ(surface.stencil, 8);
+
+    Director* director = Director::getInstance();
+    EXPECT_NE(director->getOpenGLView(), nullptr);
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_FALSE(game->getAmazonBuild());
+
+    const std::vector<std::string> expected = {
+        "fonts",       "Cards",       "Cards/clubs",    "Cards/diamonds", "Cards/hearts", "Cards/spades",
+        "gamePlay",    "chips",       "Insurance",      "HandStatus",     "lobbyAssests", "TableSelection",
+        "playBtnKeys", "music",       "DailyChallenge", "sideMenu",       "IAPAssests",   "settings",
+        "statistics",  "fbInvitePop", "largeBG",        "GameMenu",       "coinsRender"};
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths(), expected);
+
+    ASSERT_NE(running(), nullptr);
+    ASSERT_FALSE(running()->getChildren().empty());
+    EXPECT_NE(dynamic_cast<SplashScreen*>(running()->getChildren()[0]), nullptr);
+    for (const char* effect : {"card_clear.mp3", "card_deal.mp3", "card_flip.mp3", "chips_collect.mp3",
+                               "chips_place.mp3", "comingCard.mp3", "button_tap.mp3", "collectCoins.mp3",
+                               "music_split.mp3", "music_table.mp3", "BlackJackCoinSound.mp3"}) {
+        EXPECT_EQ(audio()->count("preloadEffect", effect), 1u) << effect;
+    }
+    EXPECT_EQ(audio()->count("preloadEffect"), 11u);
+    EXPECT_EQ(audio()->count("playBackgroundMusic"), 0u);  // the music waits for the lobby
+}
+
+TEST_F(GameAppTest, SplashHandsOverToTheLobbyAfterHalfASecond) {
+    launch();
+    runFor(0.45);
+    EXPECT_FALSE(lobbyIsRunning());
+    EXPECT_EQ(audio()->count("playBackgroundMusic"), 0u);
+
+    runFor(0.05 + 2.0 / 60);  // 0.5 s, plus a frame of slack for the timer's rounding
+    ASSERT_TRUE(lobbyIsRunning());
+    EXPECT_EQ(audio()->currentMusic(), "background.mp3");
+    EXPECT_FLOAT_EQ(audio()->musicVolume(), 0.2f);
+    EXPECT_EQ(audio()->count("playBackgroundMusic"), 1u);
+
+    runFor(1.0);  // the splash is gone: no second hand-over
+    EXPECT_EQ(audio()->count("playBackgroundMusic"), 1u);
+}
+
+TEST_F(GameAppTest, SplashLoadsTheTableBackgroundsBehindEverything) {
+    useTestContent();
+    const std::set<std::string> backgrounds = {"gameplayBG.png", "game-playbg_blue.png",
+                                               "game-playbg_red.png", "tableselection_bg.png"};
+    for (const std::string& file : backgrounds) ASSERT_TRUE(writeTestImage("largeBG/" + file, 64, 48));
+    launch();
+
+    ASSERT_NE(running(), nullptr);
+    ASSERT_FALSE(running()->getChildren().empty());
+    auto* splash = dynamic_cast<SplashScreen*>(running()->getChildren()[0]);
+    ASSERT_NE(splash, nullptr);
+    std::set<std::string> behind;
+    for (Node* child : splash->getChildren()) {
+        if (child->getLocalZOrder() == -1) behind.insert(child->getImageName());
+    }
+    EXPECT_EQ(behind, backgrounds);
+    for (const std::string& file : backgrounds) {
+        EXPECT_NE(TextureCache::getInstance()->getTextureForKey(file), nullptr) << file;
+    }
+}
+
+TEST_F(GameAppTest, SplashStartsNoMusicWhenMusicIsOff) {
+    UserDefault::getInstance()->setBoolForKey("music", false);
+    launch();
+    runFor(1.0);
+    ASSERT_TRUE(lobbyIsRunning());
+    EXPECT_EQ(audio()->count("playBackgroundMusic"), 0u);
+    EXPECT_FALSE(GameManager::sharedGameManager()->isCurrentlyPlayingBgMusic());
+}
+
+TEST_F(GameAppTest, PauseStopsFramesAndMusic) {
+    GameApp* game = launch();
+    runFor(1.0);
+    ASSERT_TRUE(lobbyIsRunning());
+    const uint64_t frames = Director::getInstance()->getTotalFrames();
+
+    game->applicationDidEnterBackground();
+    EXPECT_FALSE(Director::getInstance()->isAnimating());
+    EXPECT_TRUE(audio()->isMusicPaused());
+    runFrames(5);
+    EXPECT_EQ(Director::getInstance()->getTotalFrames(), frames);
+
+    game->applicationWillEnterForeground();
+    EXPECT_TRUE(Director::getInstance()->isAnimating());
+    EXPECT_FALSE(audio()->isMusicPaused());
+    EXPECT_TRUE(GameManager::sharedGameManager()->isCurrentlyPlayingBgMusic());
+}
+
+TEST_F(GameAppTest, ResumeAtTheTableKeepsTheMusicPaused) {
+    GameApp* game = launch();
+    runFor(1.0);
+    GameManager::sharedGameManager()->runScene(kSceneTable);
+    runFrames(1);
+    ASSERT_EQ(running()->getTag(), 10003);
+
+    game->applicationDidEnterBackground();
+    game->applicationWillEnterForeground();
+    EXPECT_TRUE(Director::getInstance()->isAnimating());
+    EXPECT_TRUE(audio()->isMusicPaused());
+    EXPECT_EQ(audio()->count("resumeBackgroundMusic"), 0u);
+}
+
+TEST_F(GameAppTest, ResumeInTheLobbyLeavesMusicOffWhenSwitchedOff) {
+    GameApp* game = launch();
+    runFor(1.0);
+    ASSERT_TRUE(lobbyIsRunning());
+    UserDefault::getInstance()->setBoolForKey("music", false);
+    game->applicationDidEnterBackground();
+    game->applicationWillEnterForeground();
+    EXPECT_TRUE(audio()->isMusicPaused());
+    EXPECT_EQ(audio()->count("resumeBackgroundMusic"), 0u);
+}
+
+TEST_F(GameAppTest, ExitEndsTheAudioAndTheSingletonsBetweenItsLogLines) {
+    launch();
+    runFor(1.0);
+    std::vector<std::string> lines;
+    engine::logging::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    app.reset();
+    engine::logging::setSink(nullptr);
+
+    std::vector<std::string> bracket;
+    for (const std::string& line : lines) {
+        if (line.find("is there call back in app degelate") != std::string::npos) bracket.push_back(line);
+    }
+    EXPECT_EQ(bracket, (std::vector<std::string>{"is there call back in app degelate start",
+                                                 "is there call back in app degelate end"}));
+    // The audio engine was ended: a fresh one has no music playing.
+    EXPECT_EQ(audio()->currentMusic(), "");
+}

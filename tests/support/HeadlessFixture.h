@@ -1,0 +1,50 @@
+#pragma once
+// Shared fixture for scene tests: a headless Director on the virtual clock, the stored settings
+// in a fresh temporary file, the generated content tree as the resource root (no search paths:
+// game suites set the game's own list), and the recording audio backend. Any suite may derive from it; suites
+// that create game singletons destroy them in destroyGameSingletons(), which runs before the engine is torn
+// down. Only engine code is used here, since every test binary compiles this folder.
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace engine {
+class RecordingAudioBackend;
+}
+
+class HeadlessFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Game singletons (GameManager, DataModel, ...) go here, before the engine is torn down.
+    virtual void destroyGameSingletons() {}
+
+    // Frames of 1/60 s through the Director's frame loop.
+    void runFrames(int frames);
+    // As many frames as fit into the seconds (rounded to the nearest frame).
+    void runFor(double seconds);
+
+    // A fresh process as far as the engine goes: game singletons and engine singletons are
+    // destroyed and set up again on the same store file.
+    void relaunchEngine();
+
+    // Writes a plain image file (a BMP, whatever the extension says; the decoder goes by content)
+    // of that size under contentRoot(), creating folders. Returns false when it cannot be written.
+    bool writeTestImage(const std::string& relativePath, int width, int height);
+    // A content folder of the test's own, empty until images are written into it.
+    std::string contentRoot() const { return tempDirectory_ + "/content"; }
+    // Looks resources up in contentRoot() instead of the generated content tree.
+    void useTestContent();
+
+    engine::RecordingAudioBackend* audio() const;
+    const std::string& storePath() const { return storePath_; }
+    const std::string& tempDirectory() const { return tempDirectory_; }
+
+private:
+    void setUpEngine();
+    void tearDownEngine();
+
+    std::string tempDirectory_;
+    std::string storePath_;
+};
