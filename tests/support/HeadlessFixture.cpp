@@ -11,6 +11,7 @@
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/FontCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/storage/UserDefault.h"
@@ -47,6 +48,7 @@ void HeadlessFixture::tearDownEngine() {
     Director::destroyInstance();
     AudioEngine::destroyInstance();
     SpriteFrameCache::destroyInstance();
+    FontCache::destroyInstance();
     TextureCache::destroyInstance();
     FileUtils::destroyInstance();
     UserDefault::destroyInstance();

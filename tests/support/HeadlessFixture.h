@@ -1,9 +1,11 @@
 #pragma once
-// Shared fixture for scene tests: a headless Director on the virtual clock, the stored settings
-// in a fresh temporary file, the generated content tree as the resource root (no search paths:
-// game suites set the game's own list), and the recording audio backend. Any suite may derive from it; suites
-// that create game singletons destroy them in destroyGameSingletons(), which runs before the engine is torn
-// down. Only engine code is used here, since every test binary compiles this folder.
+// Shared fixture for scene tests of any suite (the player-data, table and menu suites are welcome
+// to derive from it): a headless Director on the virtual clock, the stored settings in a fresh
+// temporary file, the generated content tree as the resource root (no search paths: game suites
+// set the game's own list, GameApp::resourceSearchPaths()), and the recording audio backend.
+// Suites that create game singletons destroy them in destroyGameSingletons(), which runs before
+// the engine is torn down. Only engine code is used here, since every test binary compiles this
+// folder.
 #include <gtest/gtest.h>
 
 #include <string>

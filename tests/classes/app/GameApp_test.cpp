@@ -10,6 +10,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/director/GLView.h"
 #include "engine/nodes/Scene.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
@@ -63,7 +64,8 @@ TEST_F(GameAppTest, StartUpSetsTheEngineUp) {
     EXPECT_EQ(surface.stencil, 8);
 
     Director* director = Director::getInstance();
-    EXPECT_NE(director->getOpenGLView(), nullptr);
+    ASSERT_NE(director->getOpenGLView(), nullptr);
+    EXPECT_EQ(director->getOpenGLView()->getViewName(), "Cardoria");
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_FALSE(game->getAmazonBuild());
@@ -85,6 +87,15 @@ TEST_F(GameAppTest, StartUpSetsTheEngineUp) {
     }
     EXPECT_EQ(audio()->count("preloadEffect"), 11u);
     EXPECT_EQ(audio()->count("playBackgroundMusic"), 0u);  // the music waits for the lobby
+}
+
+TEST_F(GameAppTest, KeepsTheViewTheWindowInstalled) {
+    GLView* window = GLView::create("desktop window");
+    window->setFrameSize(1280, 720);
+    Director::getInstance()->setOpenGLView(window);
+    launch();
+    EXPECT_EQ(Director::getInstance()->getOpenGLView(), window);
+    EXPECT_FLOAT_EQ(GameManager::sharedGameManager()->getScaleFactorX(), 1.25f);
 }
 
 TEST_F(GameAppTest, SplashHandsOverToTheLobbyAfterHalfASecond) {
