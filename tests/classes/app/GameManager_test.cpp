@@ -7,6 +7,7 @@
 
 #include "classes/app/AppFixture.h"
 #include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
@@ -279,4 +280,15 @@ TEST_F(GameManagerTest, RunSceneStartsThenReplaces) {
     EXPECT_EQ(director->getNextScene(), nullptr);
     runFrames(1);
     EXPECT_EQ(director->getRunningScene(), lobby);
+}
+
+TEST_F(GameManagerTest, LogLineFormats) {
+    std::vector<std::string> lines;
+    engine::logging::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    GameManager::printIntLog("seat", -3);
+    GameManager::printFloatLog("scale", 0.5f);
+    GameManager::printStrLog("player", "Ann");
+    GameManager::printStr("100%");
+    engine::logging::setSink(nullptr);
+    EXPECT_EQ(lines, (std::vector<std::string>{"seat = -3", "scale = 0.500000", "player  Ann", "100%"}));
 }
