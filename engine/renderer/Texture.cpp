@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <climits>
 #include <cstring>
 
 namespace engine {
@@ -13,6 +14,20 @@ std::atomic<uint64_t> g_nextVersion{1};
 
 bool sizesMatch(const std::vector<uint8_t>& rgba, int width, int height) {
     return width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
+}
+
+// Downloaded pictures are outside input: a tiny file must not unpack into gigabytes.
+constexpr int kMaxImageSide = 8192;
+
+// PNG keeps its size in the header; an oversized one is refused before decoding.
+bool pngTooLarge(const std::vector<uint8_t>& bytes) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0) return false;
+    auto readBig = [&](size_t at) {
+        return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) |
+               (uint32_t(bytes[at + 2]) << 8) | uint32_t(bytes[at + 3]);
+    };
+    return readBig(16) > uint32_t(kMaxImageSide) || readBig(20) > uint32_t(kMaxImageSide);
 }
 
 void initImageDecoders() {
@@ -32,12 +47,16 @@ Texture* Texture::createWithPixels(std::vector<uint8_t> rgba, int width, int hei
 }
 
 Texture* Texture::createWithImageData(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) return nullptr;
+    if (bytes.empty() || bytes.size() > size_t(INT_MAX) || pngTooLarge(bytes)) return nullptr;
     initImageDecoders();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!stream) return nullptr;
     SDL_Surface* decoded = IMG_Load_RW(stream, 1);
     if (!decoded) return nullptr;
+    if (decoded->w > kMaxImageSide || decoded->h > kMaxImageSide) {
+        SDL_FreeSurface(decoded);
+        return nullptr;
+    }
     SDL_Surface* rgbaSurface = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!rgbaSurface) return nullptr;

@@ -15,7 +15,8 @@ public:
     // An autoreleased texture of the given pixels (width * height * 4 bytes); nullptr when the sizes
     // do not match or are not positive.
     static Texture* createWithPixels(std::vector<uint8_t> rgba, int width, int height);
-    // Decodes PNG/JPEG/BMP bytes (SDL_image); nullptr when they are not an image.
+    // Decodes PNG/JPEG/BMP bytes (SDL_image); nullptr when they are not an image or are larger than
+    // 8192 pixels on a side (downloaded pictures are outside input).
     static Texture* createWithImageData(const std::vector<uint8_t>& bytes);
 
     int getPixelsWide() const { return width_; }

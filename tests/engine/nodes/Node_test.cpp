@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../base/EngineTestSupport.h"
+#include "engine/nodes/DrawNode.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/renderer/RecordingRenderer.h"
 
@@ -188,4 +189,30 @@ TEST_F(NodeTest, LayerColorCoversTheScreenInItsColour) {
     Rect covered(calls[1].points[0], Size::ZERO);
     for (const Vec2& p : calls[1].points) covered = covered.unionWithRect(Rect(p, Size::ZERO));
     EXPECT_EQ(covered, Rect(0, 0, 1024, 768));
+}
+
+TEST_F(NodeTest, DrawNodeShapesFollowTheNodeAndItsOpacity) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    parent->setOpacity(128);
+    scene->addChild(parent);
+    DrawNode* shapes = DrawNode::create();
+    parent->addChild(shapes);
+    shapes->drawSolidRect(Vec2(0, 0), Vec2(20, 10), Color4F(1, 0, 0, 1));
+    shapes->drawDot(Vec2(5, 5), 3, Color4F(0, 0, 1, 0.5f));
+    RecordingRenderer renderer;
+    director->setRenderer(&renderer);
+    frames(1);
+    std::vector<RecordingRenderer::Call> triangles;
+    for (const auto& call : renderer.getCalls())
+        if (call.kind == RecordingRenderer::Kind::Triangles) triangles.push_back(call);
+    ASSERT_EQ(triangles.size(), 2u);
+    EXPECT_EQ(triangles[0].colour, Color4B(255, 0, 0, 128));
+    EXPECT_EQ(triangles[1].colour, Color4B(0, 0, 255, 64));
+    Rect covered(triangles[0].points[0], Size::ZERO);
+    for (const Vec2& p : triangles[0].points) covered = covered.unionWithRect(Rect(p, Size::ZERO));
+    EXPECT_EQ(covered, Rect(100, 50, 20, 10));
+    shapes->clear();
+    frames(1);
+    EXPECT_EQ(renderer.getCalls().size(), 2u);  // begin and end only
 }

@@ -140,3 +140,14 @@ TEST_F(SpriteFrameCacheTest, TextureCacheKeepsDecodedImagesAndRefusesGarbage) {
     ASSERT_NE(fromBytes, nullptr);
     EXPECT_EQ(fromBytes->getContentSize(), Size(32, 16));
 }
+
+TEST_F(SpriteFrameCacheTest, OversizedPictureIsRefusedBeforeDecoding) {
+    // A PNG header claiming 100000 x 1 pixels, as a hostile download might.
+    std::vector<uint8_t> png = FileUtils::getInstance()->getDataFromFile("sheet.png");
+    ASSERT_GT(png.size(), 24u);
+    png[16] = 0x00;
+    png[17] = 0x01;
+    png[18] = 0x86;
+    png[19] = 0xA0;
+    EXPECT_EQ(Texture::createWithImageData(png), nullptr);
+}
