@@ -271,7 +271,14 @@ TEST_F(GameManagerTest, RunSceneStartsThenReplaces) {
         runFrames(1);
         ASSERT_NE(director->getRunningScene(), nullptr);
         EXPECT_EQ(director->getRunningScene()->getTag(), r.tag);
-        EXPECT_NE(director->getRunningScene()->getChildByTag(r.tag), nullptr);
+        Node* layer = director->getRunningScene()->getChildByTag(r.tag);
+        ASSERT_NE(layer, nullptr);
+        // Each room still being built says so in the middle of the screen.
+        ASSERT_EQ(layer->getChildrenCount(), 1u);
+        auto* note = dynamic_cast<Label*>(layer->getChildren()[0]);
+        ASSERT_NE(note, nullptr);
+        EXPECT_NE(note->getString().find("coming soon"), std::string::npos);
+        EXPECT_EQ(note->getPosition(), Vec2(512, 384));
     }
 
     Scene* lobby = director->getRunningScene();
