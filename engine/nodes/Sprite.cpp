@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -50,11 +51,9 @@ Sprite* Sprite::create(const std::string& fileName, const Rect& rect) {
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    // A missing frame is not logged: the game tries files and frames of the same name in turn.
     SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (!frame) {
-        engine::log("sprite frame %s not found", frameName.c_str());
-        return nullptr;
-    }
+    if (!frame) return nullptr;
     return createWithSpriteFrame(frame);
 }
 
@@ -86,7 +85,9 @@ bool Sprite::init() {
 bool Sprite::initWithFile(const std::string& fileName) {
     Texture* texture = TextureCache::getInstance()->addImage(fileName);
     if (!texture) {
-        engine::log("image %s does not load", fileName.c_str());
+        // Only a file that is there but broken is worth a line; missing ones are looked up as frames next.
+        if (FileUtils::getInstance()->isFileExist(fileName))
+            engine::log("image %s does not decode", fileName.c_str());
         return false;
     }
     setTexture(texture);

@@ -64,20 +64,28 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint
     if (!frame_ || displayedOpacity == 0) return;
     const Rect& image = frame_->getRect();
     float w = image.size.width, h = image.size.height;
+    const Size& size = getContentSize();
+    Color4B tint(displayedColor, displayedOpacity);
+    if (frame_->isRotated()) {
+        // A frame turned in its sheet is not sliced: the whole image is stretched upright.
+        AffineTransform upright = AffineTransform(size.width / w, 0, 0, size.height / h, 0, 0)
+                                      .concat(AffineTransform(0, 1, -1, 0, w, 0));
+        renderer.drawTexture(frame_->getTexture(), Rect(image.origin, Size(h, w)), Size(h, w),
+                             toWorld.concat(upright), tint);
+        return;
+    }
     Rect insets = capInsets_;
     if (insets.size.width <= 0 || insets.size.height <= 0) insets = Rect(w / 3, h / 3, w / 3, h / 3);
     insets = insets.intersection(Rect(0, 0, w, h));
     // Source columns and rows in image pixels (rows from the top).
     float srcX[4] = {0, insets.getMinX(), insets.getMaxX(), w};
     float srcY[4] = {0, insets.getMinY(), insets.getMaxY(), h};
-    const Size& size = getContentSize();
     float left = srcX[1], right = w - srcX[2], top = srcY[1], bottom = h - srcY[2];
     // Corners shrink together when the node is smaller than they are.
     float shrinkX = left + right > size.width && left + right > 0 ? size.width / (left + right) : 1;
     float shrinkY = top + bottom > size.height && top + bottom > 0 ? size.height / (top + bottom) : 1;
     float dstX[4] = {0, left * shrinkX, size.width - right * shrinkX, size.width};
     float dstY[4] = {size.height, size.height - top * shrinkY, bottom * shrinkY, 0};  // y up, from the top
-    Color4B tint(displayedColor, displayedOpacity);
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             float sw = srcX[column + 1] - srcX[column], sh = srcY[row + 1] - srcY[row];

@@ -12,7 +12,8 @@ namespace ui {
 
 // A nine-slice image: the corners keep their size, the edges stretch one way and the centre both
 // ways to fill the content size. Cap insets are the centre rectangle in image pixels (top-left
-// origin); a zero rectangle means the middle third each way. Anchor (0.5, 0.5).
+// origin); a zero rectangle means the middle third each way. A frame stored turned in its sheet is
+// stretched whole instead. Anchor (0.5, 0.5).
 class Scale9Sprite : public Node {
 public:
     static Scale9Sprite* create();
