@@ -414,36 +414,15 @@ void cardBack(Canvas& c, double x, double y, double w, double h) {
 }
 
 Rgb chipColor(long long v) {
-    switch (v) {
-        case 1:
-            return hex(0xE6E6E6);
-        case 5:
-            return hex(0xC62828);
-        case 10:
-            return hex(0x1E5BC6);
-        case 20:
-            return hex(0x7CB342);
-        case 50:
-            return hex(0xEF6C00);
-        case 100:
-            return hex(0x26262B);
-        case 500:
-            return hex(0x6A1B9A);
-        case 1000:
-            return hex(0xF2B705);
-        case 5000:
-            return hex(0x7B4A32);
-        case 10000:
-            return hex(0x00897B);
-        case 50000:
-            return hex(0xD81B60);
-        case 100000:
-            return hex(0x29B6F6);
-        case 500000:
-            return hex(0x8B0000);
-        default:
-            return hex(0x888888);
-    }
+    // One colour a value, as on a casino floor.
+    static const std::pair<long long, uint32_t> table[] = {
+        {1, 0xE6E6E6},     {5, 0xC62828},      {10, 0x1E5BC6},     {20, 0x7CB342},   {50, 0xEF6C00},
+        {100, 0x26262B},   {500, 0x6A1B9A},    {1000, 0xF2B705},   {5000, 0x7B4A32}, {10000, 0x00897B},
+        {50000, 0xF48FB1}, {100000, 0x29B6F6}, {500000, 0x8B0000},
+    };
+    for (const auto& [value, rgb] : table)
+        if (value == v) return hex(rgb);
+    return hex(0x888888);
 }
 
 static std::string chipText(long long v) {

@@ -349,7 +349,7 @@ void coinFlight(Canvas& c, int frame) {
     // The pile the coins rise from shrinks as they leave.
     int left = 0;
     for (int i = 0; i < coins; ++i) {
-        double start = 0.03 + i * 0.04;
+        double start = 0.004 + i * 0.04;
         if (t < start) ++left;
     }
     for (int k = 0; k < (left + 2) / 3; ++k) {
@@ -367,7 +367,7 @@ void coinFlight(Canvas& c, int frame) {
     }
     for (int i = coins - 1; i >= 0; --i) {
         Lcg rng(1000 + i);
-        double start = 0.03 + i * 0.04;
+        double start = 0.004 + i * 0.04;
         double dur = 0.36 + rng.unit() * 0.14;
         double u = (t - start) / dur;
         if (u < 0 || u > 1) continue;

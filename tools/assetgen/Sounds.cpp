@@ -174,9 +174,11 @@ Mono brush(double seconds, double gain, uint32_t seed) {
 
 // Smooth ends (no clicks) and a common peak level.
 void finish(Mono& m, double peak) {
-    size_t fade = std::min(m.size() / 4, size_t(0.004 * kRate));
+    // Raised-cosine fades of 5 ms at both ends.
+    size_t fade = std::min(m.size() / 4, size_t(0.005 * kRate));
     for (size_t i = 0; i < fade; ++i) {
-        float g = float(i) / fade;
+        double s = std::sin(0.5 * M_PI * double(i) / fade);
+        float g = float(s * s);
         m[i] *= g;
         m[m.size() - 1 - i] *= g;
     }
