@@ -73,18 +73,37 @@ bool Menu::onTouchBegan(Touch* touch) {
     MenuItem* item = itemForTouch(touch->getLocation());
     if (!item) return false;
     tracking_ = true;
+    scrolled_ = false;
     setSelectedItem(item);
+    forwardToScrollers(TouchPhase::BEGAN, touch);
     return true;
+}
+
+bool Menu::forwardToScrollers(TouchPhase phase, Touch* touch) {
+    bool taken = false;
+    for (Node* ancestor = parent_; ancestor; ancestor = ancestor->getParent())
+        taken = ancestor->interceptDescendantTouch(phase, touch) || taken;
+    return taken;
 }
 
 void Menu::onTouchMoved(Touch* touch) {
     if (!tracking_) return;
-    setSelectedItem(itemForTouch(touch->getLocation()));
+    retain();
+    if (forwardToScrollers(TouchPhase::MOVED, touch)) scrolled_ = true;
+    setSelectedItem(scrolled_ ? nullptr : itemForTouch(touch->getLocation()));
+    release();
 }
 
 void Menu::onTouchEnded(Touch* touch) {
     if (!tracking_) return;
     tracking_ = false;
+    retain();
+    forwardToScrollers(TouchPhase::ENDED, touch);
+    release();
+    if (scrolled_) {
+        setSelectedItem(nullptr);
+        return;
+    }
     MenuItem* item = selectedItem_;
     if (!item) return;
     // The item is kept alive by this reference while it is unselected and activated.
@@ -97,6 +116,7 @@ void Menu::onTouchEnded(Touch* touch) {
 }
 
 void Menu::onTouchCancelled(Touch* touch) {
+    if (tracking_) forwardToScrollers(TouchPhase::CANCELLED, touch);
     tracking_ = false;
     setSelectedItem(nullptr);
 }

@@ -10,7 +10,8 @@ class EventListenerTouchOneByOne;
 
 // Tracks one finger over its MenuItems (swallowing it): a touch that begins on an enabled,
 // visible item selects it; moving re-selects the item under the finger; lifting activates the
-// item still selected (none when the finger ended off every item). Position (0, 0), full-screen.
+// item still selected (none when the finger ended off every item). Inside a scroll view, a touch that
+// drags far enough scrolls the list and activates nothing. Position (0, 0), full-screen.
 class Menu : public Layer {
 public:
     // Menu::create(item1, item2, nullptr): the list ends at the first nullptr.
@@ -42,9 +43,12 @@ protected:
     void onTouchEnded(Touch* touch);
     void onTouchCancelled(Touch* touch);
     void setSelectedItem(MenuItem* item);
+    // Hands the touch to the scroll views around the menu; true once one of them has taken it.
+    bool forwardToScrollers(TouchPhase phase, Touch* touch);
 
     bool enabled_ = true;
     bool tracking_ = false;
+    bool scrolled_ = false;
     MenuItem* selectedItem_ = nullptr;  // retained while selected
 };
 

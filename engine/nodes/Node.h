@@ -10,6 +10,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Scheduler.h"
+#include "engine/events/Touch.h"
 
 namespace engine {
 
@@ -184,6 +185,9 @@ public:
     Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     // False when an ancestor that clips its children (scroll views) hides this world point.
     bool isWorldPointInsideClipping(const Vec2& worldPoint) const;
+    // Scroll views see the touches that menus inside them track: returns true once the touch has
+    // become a scroll, and the menu then lets go of its item.
+    virtual bool interceptDescendantTouch(TouchPhase phase, Touch* touch) { return false; }
     // Nodes that clip their children report the clip rectangle in world space here.
     virtual bool isClippingChildren() const { return false; }
     virtual Rect getClippingRectInWorld() const { return Rect::ZERO; }

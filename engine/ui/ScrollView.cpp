@@ -299,6 +299,22 @@ void ScrollView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch
     }
 }
 
+bool ScrollView::interceptDescendantTouch(TouchPhase phase, Touch* touch) {
+    switch (phase) {
+        case TouchPhase::BEGAN:
+            handlePress(touch->getLocation());
+            return false;
+        case TouchPhase::MOVED:
+            handleMove(touch);
+            return dragging_;
+        case TouchPhase::ENDED:
+        case TouchPhase::CANCELLED:
+            handleRelease(touch->getLocation());
+            return false;
+    }
+    return false;
+}
+
 void ScrollView::addChild(Node* child, int localZOrder, int tag) {
     inner_->addChild(child, localZOrder, tag);
 }

@@ -88,6 +88,7 @@ public:
     Node* getChildByName(const std::string& name) const override;
 
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
+    bool interceptDescendantTouch(TouchPhase phase, Touch* touch) override;
     void update(float dt) override;
     void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t displayedOpacity,
               Color3B displayedColor) override;

@@ -4,6 +4,7 @@
 
 #include "../base/EngineTestSupport.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Menu.h"
 #include "engine/renderer/RecordingRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PageView.h"
@@ -182,4 +183,24 @@ TEST_F(ScrollViewTest, PageDotsShowThePagesWithTheCurrentOneHighlighted) {
     for (const auto& call : renderer.getCalls())
         if (call.kind == RecordingRenderer::Kind::Triangles) dots.push_back(call.colour);
     EXPECT_EQ(dots, (std::vector<Color4B>{Color4B::WHITE, Color4B::WHITE, Color4B::RED}));
+}
+
+TEST_F(ScrollViewTest, MenuItemsInsideTheListTapButADragScrollsInstead) {
+    auto* list = addList();
+    Menu* menu = Menu::create();
+    list->addChild(menu);
+    int downloads = 0;
+    auto* item = MenuItemSprite::create(enginetest::solidSprite(80, 40), nullptr, [&](Ref*) { ++downloads; });
+    item->setPosition(100, 950);  // world (200, 350), as the button above
+    menu->addChild(item);
+    touch(TouchPhase::BEGAN, 200, 350);
+    touch(TouchPhase::ENDED, 200, 350);
+    EXPECT_EQ(downloads, 1);
+    touch(TouchPhase::BEGAN, 200, 350);
+    touch(TouchPhase::MOVED, 200, 355);
+    touch(TouchPhase::MOVED, 200, 365);
+    EXPECT_FALSE(item->isSelected());
+    touch(TouchPhase::ENDED, 200, 365);
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(list->getInnerContainerPosition().y, -690);
 }
