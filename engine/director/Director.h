@@ -25,7 +25,7 @@ class Scene;
 class Director {
 public:
     static Director* getInstance();
-    // Exits the scenes, drops the notification node, the listeners and the caches' users; the
+X
     // next getInstance starts afresh.
     static void destroyInstance();
     // The director if one exists (nodes dying at exit use it so as not to create a new one).
