@@ -25,8 +25,8 @@ class Scene;
 class Director {
 public:
     static Director* getInstance();
-X
-    // next getInstance starts afresh.
+    // Exits the scenes and drops them, the notification node and every listener; the next
+    // getInstance starts afresh.
     static void destroyInstance();
     // The director if one exists (nodes dying at exit use it so as not to create a new one).
     static Director* getInstanceIfCreated();
