@@ -2,8 +2,23 @@
 
 #include <cstdio>
 
+#include "app/GameManager.h"
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "player/DaliyChallengeTasks.h"
 #include "player/UserDefaultsClass.h"
+
+using namespace engine;
 
 namespace {
 DataModel* g_instance = nullptr;
@@ -35,18 +50,70 @@ std::string chipImage(int value, bool pressed) {
     if (!hasChipImage(value) || (pressed && !pressedExists)) return "chips1_s.png";
     return "chips" + std::to_string(value) + (pressed ? "_s_tap.png" : "_s.png");
 }
+
+const char* kFont = "fonts/gadugib.ttf";
+constexpr int kNoScale = -1;
+
+Scene* runningScene() {
+    return Director::getInstance()->getRunningScene();
+}
+
+Vec2 screenCentre() {
+    Size win = Director::getInstance()->getWinSize();
+    return Vec2(win.width / 2, win.height / 2);
+}
+
+// A sprite of the image, or an empty stand-in of that place when the image is missing, so that a
+// popup missing one picture still works.
+Node* imageNode(const std::string& file, int scaleType, const Vec2& position) {
+    Node* node = GameManager::sharedGameManager()->createSpriteAndSetPosition(file, scaleType, position, -1);
+    if (node) return node;
+    engine::log(" missing image %s ", file.c_str());
+    node = Node::create();
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setPosition(position);
+    return node;
+}
+
+// Point at a fraction of a node's own size, in its own space.
+Vec2 at(const Node* node, float x, float y) {
+    const Size& size = node->getContentSize();
+    return Vec2(size.width * x, size.height * y);
+}
+
+// A button of the shared popups: the images, or a plain tappable item when they are missing.
+MenuItem* popupButton(const std::string& normal, const std::string& pressed, int tag, const Vec2& position) {
+    MenuCallback callback = [](Ref* sender) { DataModel::sharedDataModel()->menuCB(sender); };
+    MenuItem* item = MenuItemImage::create(normal, pressed, callback);
+    if (!item) {
+        engine::log(" missing image %s ", normal.c_str());
+        item = MenuItem::create(callback);
+        item->setContentSize(Size(160, 60));
+    }
+    item->setTag(tag);
+    item->setPosition(position);
+    return item;
+}
+
+// loading_icon.png on top of a loader base, turning once every two seconds for as long as it lives.
+void addTurningIcon(Node* base) {
+    Node* icon = imageNode("loading_icon.png", kNoScale, at(base, 0.5f, 0.5f));
+    icon->runAction(RepeatForever::create(RotateBy::create(2.0f, 360.0f)));
+    base->addChild(icon, 1);
+}
 }  // namespace
 
 DataModel* DataModel::sharedDataModel() {
     if (!g_instance) {
         g_instance = new DataModel();
+        g_instance->initWithColor(Color4B(0, 0, 0, 0));
         g_instance->initiateVariables();
     }
     return g_instance;
 }
 
 void DataModel::destroyInstance() {
-    delete g_instance;
+    if (g_instance) g_instance->release();
     g_instance = nullptr;
 }
 
@@ -137,4 +204,194 @@ std::string DataModel::getNumString(uint64_t amount) {
         text += digits[i];
     }
     return text;
+}
+
+int DataModel::getMileStoneLevel() {
+    const DailyChallengeCounters& day = UserDefaultsClass::getInstance()->getDailyCounters();
+    int chosen = 0, completed = 0;
+    for (int task = 1; task <= 14; ++task) {
+        if (!isTaskInDailyList(day.taskList, task)) continue;
+        ++chosen;
+        if (isDaliyChallengeTaskComplete(task, day)) ++completed;
+    }
+    if (completed == 0) return 0;
+    int percent = completed * 100 / chosen;
+    return percent >= 100 ? 3 : percent >= 66 ? 2 : percent >= 33 ? 1 : 0;
+}
+
+int DataModel::getMileStonePrizeForLevel(int level, bool buyer) {
+    static const int kBuyerPrizes[3] = {5000, 10000, 100000};
+    static const int kPlayerPrizes[3] = {2500, 5000, 50000};
+    if (level < 1 || level > 3) return 0;
+    return buyer ? kBuyerPrizes[level - 1] : kPlayerPrizes[level - 1];
+}
+
+bool DataModel::isMileStoneAchived() {
+    int level = getMileStoneLevel();
+    if (level == 0) return false;
+    // HOOK: AppAnalyticsHandler::getInstance()->getis_buyer() (the profile mirrors it in "is_buyer").
+    bool buyer = UserDefault::getInstance()->getBoolForKey("is_buyer", false);
+    int prize = getMileStonePrizeForLevel(level, buyer);
+    if (UserDefaultsClass::getInstance()->getDailyCounters().milestoneCollected >= prize) return false;
+    Scene* scene = runningScene();
+    // An open popup keeps the prize it shows; a higher level is offered once that one is collected.
+    if (!scene || scene->getChildByTag(kMileStonePopupTag)) return false;
+    mileStonePrize_ = prize;
+    setMileStoneAchivedPopUp(level);
+    return true;
+}
+
+void DataModel::setMileStoneAchivedPopUp(int level) {
+    Scene* scene = runningScene();
+    if (!scene || scene->getChildByTag(kMileStonePopupTag)) return;
+    GameManager* manager = GameManager::sharedGameManager();
+
+    LayerColor* popup = LayerColor::create(Color4B(0, 0, 0, 204));
+    setTouchSwallowing(popup);
+    scene->addChild(popup, 1000, kMileStonePopupTag);
+
+    Node* background = imageNode("dailyChallenge_pop_bg.png", kNoScale, screenCentre());
+    manager->setMunnalScaleAcceptRadio(background);
+    popup->addChild(background);
+
+    char text[64];
+    std::snprintf(text, sizeof text, "\"Milestone %d\"", level);
+    const Color3B gold(255, 240, 150);
+    Label* title =
+        manager->createLabelAndSetPosition(text, kFont, 36, gold, at(background, 0.5f, 0.45f), kNoScale, -1);
+    if (title) {
+        background->addChild(title);
+        std::snprintf(text, sizeof text, "Prize Money %d ", mileStonePrize_);
+        Label* prize = manager->createLabelAndSetPosition(text, kFont, 28, gold, Vec2::ZERO, kNoScale, -1);
+        if (prize) {
+            prize->setPosition(title->getPositionX(),
+                               title->getPositionY() - prize->getContentSize().height * 0.9f);
+            background->addChild(prize);
+        }
+    }
+
+    Menu* menu = Menu::create(
+        popupButton("collect_btn.png", "collect_btn_tap.png", kCollectButtonTag, at(background, 0.5f, 0.11f)),
+        nullptr);
+    menu->setPosition(Vec2::ZERO);
+    background->addChild(menu, 1);
+}
+
+void DataModel::setupArearsCoinsPop(Node* parent) {
+    if (!parent) parent = runningScene();
+    if (!parent) return;
+    // A second grant while the popup is open: show the popup again with the amount now stored.
+    if (Node* open = parent->getChildByTag(kArearsPopupTag)) open->removeFromParent();
+    GameManager* manager = GameManager::sharedGameManager();
+
+    LayerColor* popup = LayerColor::create(Color4B(0, 0, 0, 204));
+    setTouchSwallowing(popup);
+    parent->addChild(popup, 1000, kArearsPopupTag);
+
+    Node* base = imageNode("arearpopup_base.png", GameManager::kScaleFitted, screenCentre());
+    popup->addChild(base);
+
+    char text[48];
+    std::snprintf(text, sizeof text, "%d coins",
+                  UserDefault::getInstance()->getIntegerForKey("arear_coins", 0));
+    if (Label* coins = manager->createLabelAndSetPosition(text, kFont, 40, Color3B::WHITE,
+                                                          at(base, 0.53f, 0.35f), kNoScale, -1))
+        base->addChild(coins);
+
+    Menu* menu = Menu::create(
+        popupButton("thanksbutton.png", "thanksbutton_tap.png", kThanksButtonTag, at(base, 0.5f, 0.15f)),
+        nullptr);
+    menu->setPosition(Vec2::ZERO);
+    base->addChild(menu, 1);
+}
+
+Node* DataModel::setupLoaderOnScreen(Node* parent, const Vec2& position) {
+    LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
+    Size win = Director::getInstance()->getWinSize();
+    Vec2 place = position.x > 0 ? position : Vec2(win.width * 0.5f, win.height * 0.4f);
+    Node* base = imageNode("loading_base.png", GameManager::kScaleFitted, place);
+    addTurningIcon(base);
+    layer->addChild(base);
+    if (parent) parent->addChild(layer, 100);
+    return layer;
+}
+
+Node* DataModel::showSplashScreen(Node* parent) {
+    GameManager* manager = GameManager::sharedGameManager();
+    LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
+    Size win = Director::getInstance()->getWinSize();
+
+    Node* background = imageNode("lobbybg.png", kNoScale, screenCentre());
+    background->setScale(manager->getScaleFactorX(), manager->getScaleFactorY());
+    layer->addChild(background);
+    layer->addChild(
+        imageNode("titleart.png", GameManager::kScaleFitted, Vec2(win.width * 0.5f, win.height * 0.65f)), 1);
+    Node* loader =
+        imageNode("loading_base.png", GameManager::kScaleFitted, Vec2(win.width * 0.5f, win.height * 0.25f));
+    addTurningIcon(loader);
+    layer->addChild(loader, 1);
+
+    if (parent) parent->addChild(layer, 100);
+    return layer;
+}
+
+void DataModel::setTouchSwallowing(Node* node) {
+    if (!node) return;
+    EventListenerTouchOneByOne* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
+
+bool DataModel::onKeyReleasedBtnHandleWithPops() {
+    Scene* scene = runningScene();
+    if (!scene) return false;
+    for (int tag : {kArearsPopupTag, kMileStonePopupTag, kPurchaseLoaderTag, kPurchaseSuccessTag})
+        if (scene->getChildByTag(tag)) return true;
+    return false;
+}
+
+// Removes the popup of that tag that holds the button.
+void DataModel::closePopup(Node* sender, int popupTag) {
+    for (Node* node = sender; node; node = node->getParent()) {
+        if (node->getTag() == popupTag) {
+            node->removeFromParent();
+            return;
+        }
+    }
+}
+
+void DataModel::menuCB(Ref* sender) {
+    Node* button = dynamic_cast<Node*>(sender);
+    Scene* scene = runningScene();
+    if (!button || !scene) return;
+    GameManager* manager = GameManager::sharedGameManager();
+    bool atTable = scene->getTag() == kTableTag;
+
+    // Each button collects for its own popup, even while the other popup is open too.
+    if (button->getTag() == kCollectButtonTag) {
+        Node* popup = scene->getChildByTag(kMileStonePopupTag);
+        if (!popup) return;
+        int prize = mileStonePrize_;
+        mileStonePrize_ = 0;
+        manager->playEffectSound("collectCoins.mp3");
+        if (prize > 0) {
+            updateUserTotalAmount(static_cast<uint64_t>(prize), kAddAmount);
+            UserDefaultsClass::getInstance()->updateUserDailyChallgesRecord(15, prize);
+        }
+        popup->removeFromParent();
+        if (atTable) {
+            // HOOK: the table layer's coinsIncrementAnimation(prize);
+        }
+    } else if (button->getTag() == kThanksButtonTag) {
+        UserDefault* store = UserDefault::getInstance();
+        int arrears = store->getIntegerForKey("arear_coins", 0);
+        if (arrears > 0) updateUserTotalAmount(static_cast<uint64_t>(arrears), kAddAmount);
+        if (atTable) {
+            // HOOK: the table layer's coinsIncrementAnimation(arrears);
+            manager->playEffectSound("collectCoins.mp3");
+        }
+        store->setIntegerForKey("arear_coins", 0);
+        closePopup(button, kArearsPopupTag);
+    }
 }

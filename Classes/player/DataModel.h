@@ -2,11 +2,29 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/Geometry.h"
+#include "engine/nodes/LayerColor.h"
+
+namespace engine {
+class Node;
+}
+
 // Holder of the player's coin balance and of what several screens share: the selected table kind,
 // its chip denominations and images, grouped number text and the reward popups over any scene.
 // Every balance change goes through updateUserTotalAmount, which stores the new balance at once.
-class DataModel {
+// It is a layer only so that its popups' buttons have a target; it is never shown itself.
+class DataModel : public engine::LayerColor {
 public:
+    // Overlays and buttons of the shared popups.
+    static constexpr int kMileStonePopupTag = 2334;
+    static constexpr int kArearsPopupTag = 2335;
+    static constexpr int kCollectButtonTag = 207;
+    static constexpr int kThanksButtonTag = 208;
+    static constexpr int kPurchaseLoaderTag = 10004;
+    static constexpr int kPurchaseSuccessTag = 10005;
+    static constexpr int kLobbyTag = 10001;
+    static constexpr int kTableTag = 10003;
+
     // Modes of updateUserTotalAmount.
     static constexpr int kAddAmount = 3;
     static constexpr int kSubtractAmount = 4;
@@ -35,6 +53,30 @@ public:
     // Decimal text with a comma before every group of three digits: 1234567 -> "1,234,567".
     static std::string getNumString(uint64_t amount);
 
+    // Share of today's tasks completed: 1 from a third, 2 from two thirds, 3 when all are done.
+    int getMileStoneLevel();
+    // Prize of a milestone level (1..3) for a buyer or another player; 0 for another level.
+    static int getMileStonePrizeForLevel(int level, bool buyer);
+    // Opens the milestone popup when today's progress reached a level whose prize was not yet
+    // collected today. False when nothing is to be paid or a milestone popup is already open.
+    bool isMileStoneAchived();
+    // The milestone popup (tag 2334) on the running scene; nothing when one is open already.
+    void setMileStoneAchivedPopUp(int level);
+    // The arrears-coins popup (tag 2335) on parent, or on the running scene for nullptr.
+    void setupArearsCoinsPop(engine::Node* parent);
+    // A loader on parent (z 100) at position, or centred low when position.x is not positive.
+    // The caller removes the returned layer when done.
+    engine::Node* setupLoaderOnScreen(engine::Node* parent, const engine::Vec2& position);
+    // Splash artwork with a turning loader on parent (z 100); returns the layer.
+    engine::Node* showSplashScreen(engine::Node* parent);
+    // Makes node modal: it claims and swallows every touch.
+    static void setTouchSwallowing(engine::Node* node);
+    // True while a shared popup (milestone, arrears, purchase loader or success) is open on the
+    // running scene, so the back key must do nothing else.
+    static bool onKeyReleasedBtnHandleWithPops();
+    // Collect (207) on the milestone popup, thanks (208) on the arrears popup.
+    void menuCB(engine::Ref* sender);
+
     uint64_t getUserTotalAmount() const { return userTotalAmount_; }
     int getSelectedTable() const { return selectedTable_; }
     void setSelectedTable(int table) { selectedTable_ = table; }
@@ -53,7 +95,8 @@ public:
 
 private:
     DataModel();
-    ~DataModel();
+    ~DataModel() override;
+    void closePopup(engine::Node* sender, int popupTag);
     DataModel(const DataModel&) = delete;
     DataModel& operator=(const DataModel&) = delete;
 

@@ -1,0 +1,165 @@
+#include "player/UserStats.h"
+
+#include <cstdio>
+
+#include "app/GameManager.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "player/DataModel.h"
+#include "player/UserDefaultsClass.h"
+
+using namespace engine;
+
+namespace {
+const char* kFont = "fonts/gadugib.ttf";
+constexpr int kNoScale = -1;
+constexpr int kOverallRow = 5;
+
+// Row names from the top down; the values of the first five are the counters in this order.
+const char* const kRowNames[6] = {"Games Played", "Games Won",      "BlackJack Wins",
+                                  "Double Wins",  "Insurance Wins", "Overall Score"};
+
+Vec2 at(const Node* node, float x, float y) {
+    const Size& size = node->getContentSize();
+    return Vec2(size.width * x, size.height * y);
+}
+
+Node* imageOrStandIn(const std::string& file, int scaleType, const Vec2& position) {
+    Node* node = GameManager::sharedGameManager()->createSpriteAndSetPosition(file, scaleType, position, -1);
+    if (node) return node;
+    engine::log(" missing image %s ", file.c_str());
+    node = Node::create();
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setPosition(position);
+    return node;
+}
+}  // namespace
+
+UserStats* UserStats::create() {
+    UserStats* popup = new UserStats();
+    if (!popup->init()) {
+        delete popup;
+        return nullptr;
+    }
+    popup->autorelease();
+    return popup;
+}
+
+bool UserStats::init() {
+    if (!initWithColor(Color4B(0, 0, 0, 200))) return false;
+    createComponent();
+    DataModel::setTouchSwallowing(this);
+
+    EventListenerKeyboard* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
+        if (code != EventKeyboard::KeyCode::KEY_BACK) return;
+        if (DataModel::onKeyReleasedBtnHandleWithPops()) return;
+        removePopUp();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+std::string UserStats::overallScoreText(int gamesWon, int gamesPlayed) {
+    if (gamesWon < 1 || gamesPlayed < 1) return "0.0%";
+    char text[48];
+    std::snprintf(text, sizeof text, "%4.2f%s", gamesWon * 100.0 / gamesPlayed, "%");
+    return text;
+}
+
+void UserStats::createComponent() {
+    GameManager* manager = GameManager::sharedGameManager();
+    UserDefaultsClass* records = UserDefaultsClass::getInstance();
+    Size win = Director::getInstance()->getWinSize();
+
+    Node* base =
+        imageOrStandIn("stat_base.png", GameManager::kScaleFitted, Vec2(win.width / 2, win.height / 2));
+    addChild(base);
+
+    const int counters[5] = {records->getGamesPlayed(), records->getGamesWon(), records->getBlackjackWins(),
+                             records->getDoubleWins(), records->getInsuranceWins()};
+    // Rows are laid from the bottom up: the overall score first, the games played last.
+    float y = base->getContentSize().height * 0.13f;
+    for (int row = kOverallRow; row >= 0; --row) {
+        Node* strip = imageOrStandIn("nametab_base.png", kNoScale, Vec2(base->getContentSize().width / 2, y));
+        base->addChild(strip);
+        y += strip->getContentSize().height * 1.07f;
+
+        if (Label* name = manager->createLabelAndSetPosition(kRowNames[row], kFont, 65, Color3B::WHITE,
+                                                             at(strip, 0.10f, 0.5f), kNoScale, -1)) {
+            name->setAnchorPoint(Vec2(0.0f, 0.5f));
+            strip->addChild(name);
+        }
+        std::string value =
+            row == kOverallRow ? overallScoreText(counters[1], counters[0]) : std::to_string(counters[row]);
+        if (Label* label = manager->createLabelAndSetPosition(value, kFont, 65, Color3B::WHITE,
+                                                              at(strip, 0.92f, 0.5f), kNoScale, -1)) {
+            label->setAnchorPoint(Vec2(1.0f, 0.5f));
+            strip->addChild(label);
+            valueLabels_[row] = label;
+        }
+    }
+
+    MenuCallback callback = [this](Ref* sender) { menuCB(sender); };
+    MenuItemImage* close = MenuItemImage::create("closebutton.png", "closebutton.png", callback);
+    resetButton_ = MenuItemImage::create("resetbutton.png", "resetbutton_tap.png", callback);
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2::ZERO);
+    if (close) {
+        close->setTag(kCloseButtonTag);
+        close->setAnchorPoint(Vec2(0.75f, 0.5f));
+        close->setPosition(at(base, 0.99f, 0.92f));
+        menu->addChild(close);
+    }
+    if (resetButton_) {
+        resetButton_->setTag(kResetButtonTag);
+        resetButton_->setPosition(at(base, 0.5f, 0.0f));
+        menu->addChild(resetButton_);
+        if (counters[0] < 1) showResetDisabled();
+    }
+    base->addChild(menu, 1);
+    manager->setMunnalScaleAcceptRadio(base);
+
+    // The analytics counters, which a reset leaves alone.
+    UserDefault* store = UserDefault::getInstance();
+    engine::log("total_games_loose %d ", store->getIntegerForKey("total_games_loose", 0));
+    engine::log("uncomplete_games %d ", store->getIntegerForKey("uncomplete_games", 0));
+    engine::log("total_games_win %d ", store->getIntegerForKey("total_games_win", 0));
+    engine::log("total_games_played %d ", store->getIntegerForKey("total_games_played", 0));
+}
+
+void UserStats::showResetDisabled() {
+    if (!resetButton_) return;
+    resetButton_->setEnabled(false);
+    resetButton_->setNormalImage(std::string("resetbutton_tap.png"));
+    resetButton_->setSelectedImage(std::string("resetbutton.png"));
+}
+
+void UserStats::menuCB(Ref* sender) {
+    GameManager::sharedGameManager()->playEffectSound("button_tap.mp3");
+    Node* button = dynamic_cast<Node*>(sender);
+    if (!button) return;
+    if (button->getTag() == kResetButtonTag) {
+        UserDefaultsClass::getInstance()->resetUserAllStats();
+        showResetDisabled();
+        for (int row = 0; row < kOverallRow; ++row)
+            if (valueLabels_[row]) valueLabels_[row]->setString("0");
+        if (valueLabels_[kOverallRow]) valueLabels_[kOverallRow]->setString("0.0%");
+    } else if (button->getTag() == kCloseButtonTag) {
+        removePopUp();
+    }
+}
+
+void UserStats::removePopUp() {
+    if (getParent() && getParent()->getTag() == DataModel::kLobbyTag) {
+        // HOOK: static_cast<Lobby*>(getParent())->setKeyBackEnable(true);
+    }
+    removeFromParent();
+}
