@@ -36,6 +36,12 @@ void SdlWindow::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void SdlWindow::cancelTouch(EventDispatcher& dispatcher) {
+    if (!touchDown_) return;
+    touchDown_ = false;
+    dispatcher.dispatchTouch(TouchPhase::CANCELLED, lastTouch_, 0);
+}
+
 SdlWindow::Signal SdlWindow::handleEvent(const SDL_Event& event, EventDispatcher& dispatcher) {
     switch (event.type) {
         case SDL_QUIT:
@@ -48,10 +54,7 @@ SdlWindow::Signal SdlWindow::handleEvent(const SDL_Event& event, EventDispatcher
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
                     // A finger cannot stay on a screen the player has left.
-                    if (touchDown_) {
-                        touchDown_ = false;
-                        dispatcher.dispatchTouch(TouchPhase::CANCELLED, lastTouch_, 0);
-                    }
+                    cancelTouch(dispatcher);
                     return Signal::Background;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:

@@ -36,6 +36,8 @@ public:
     Signal handleEvent(const SDL_Event& event, EventDispatcher& dispatcher);
 
     bool isTouchDown() const { return touchDown_; }
+    // Lifts a finger that is down as cancelled (a message box took over the window).
+    void cancelTouch(EventDispatcher& dispatcher);
 
 private:
     SdlWindow() = default;

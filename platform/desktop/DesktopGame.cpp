@@ -331,7 +331,11 @@ void DesktopGame::runWindowFrames() {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (messageBox_ && messageBox_->handleEvent(event)) continue;
+            if (messageBox_ && messageBox_->isShowing()) {
+                // The box takes the mouse: a finger still down under it is lifted as cancelled.
+                window_->cancelTouch(*director->getEventDispatcher());
+                if (messageBox_->handleEvent(event)) continue;
+            }
             switch (window_->handleEvent(event, *director->getEventDispatcher())) {
                 case engine::SdlWindow::Signal::Quit:
                     windowClosed_ = true;
