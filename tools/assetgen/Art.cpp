@@ -638,50 +638,45 @@ void badge(Canvas& c, const std::string& big, const std::string& small, const Rg
     c.text(small, w / 2, h / 2 + r * 0.3, st);
 }
 
-void felt(Canvas& c, const Rgb& base, const std::string& tableName, uint32_t seed) {
+void felt(Canvas& c, const Rgb& base, uint32_t seed) {
     double w = c.width(), h = c.height();
     cairo_t* cr = c.cr();
     cairo_rectangle(cr, 0, 0, w, h);
-    c.radial(w / 2, h * 0.42, w * 0.75, base.lighter(0.12), base.darker(0.55));
+    c.radial(w / 2, h * 0.45, w * 0.75, base.lighter(0.12), base.darker(0.55));
     c.fill();
     c.grain(0.045, seed);
-    // The table edge: a padded leather rail along the top corners is left to the sprites; the felt
-    // carries the printed arcs. Their circles are centred above the dealer.
+    // The printed arcs are centred above the dealer. From the top: the insurance band just in
+    // front of the dealer's cards, the table's logo (a sprite at 0.6 of the height) and under it
+    // the payout and the dealer's rule, clear of the centre seat's cards.
     double cx = w / 2;
-    // Insurance band.
-    double cy = -560, rIn = 790, rOut = 826;
+    double bandCy = -560, rIn = 790, rOut = 820, spread = 0.5;
     cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, rOut, M_PI / 2 - 0.52, M_PI / 2 + 0.52);
-    cairo_arc_negative(cr, cx, cy, rIn, M_PI / 2 + 0.52, M_PI / 2 - 0.52);
+    cairo_arc(cr, cx, bandCy, rOut, M_PI / 2 - spread, M_PI / 2 + spread);
+    cairo_arc_negative(cr, cx, bandCy, rIn, M_PI / 2 + spread, M_PI / 2 - spread);
     cairo_close_path(cr);
-    c.color(base.darker(0.35).alpha(0.75));
+    c.color(base.darker(0.4).alpha(0.7));
     c.fillKeep();
-    c.stroke(palette::gold.alpha(0.85), 2.5);
+    c.stroke(palette::gold.alpha(0.9), 2);
+    for (double r : {rIn + 4, rOut - 4}) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, bandCy, r, M_PI / 2 - spread + 0.004, M_PI / 2 + spread - 0.004);
+        c.stroke(palette::gold.alpha(0.3), 1);
+    }
     TextStyle st;
-    st.px = 19;
+    st.px = 16;
     st.color = palette::goldLight.alpha(0.95);
-    st.letterSpacing = 3;
-    c.arcText("INSURANCE PAYS 2 TO 1", cx, cy, (rIn + rOut) / 2 - 9.5, 0, st);
-    // Thin gold guide lines.
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, -400, 740, M_PI / 2 - 0.62, M_PI / 2 + 0.62);
-    c.stroke(palette::gold.alpha(0.35), 1.5);
-    // Main rule, then the dealer's rule.
-    st.px = 27;
+    st.letterSpacing = 3.5;
+    c.arcText("INSURANCE PAYS 2 TO 1", cx, bandCy, (rIn + rOut) / 2, 0, st);
+    st.px = 25;
     st.letterSpacing = 4;
     st.color = palette::goldLight;
     st.shadow = 1.5;
-    c.arcText("BLACKJACK PAYS 3 TO 2", cx, -400, 776, 0, st);
-    st.px = 17;
+    c.arcText("BLACKJACK PAYS 3 TO 2", cx, -400, 764, 0, st);
+    st.px = 14;
     st.letterSpacing = 2.5;
     st.shadow = 0;
-    st.color = hex(0xFFFFFF, 0.82);
-    c.arcText("DEALER MUST STAND ON ALL 17s", cx, -400, 806, 0, st);
-    // The table's name, faint, along the dealer's edge.
-    st.px = 13;
-    st.letterSpacing = 5;
-    st.color = hex(0xFFFFFF, 0.3);
-    c.arcText(tableName, cx, cy, rOut + 14, 0, st);
+    st.color = hex(0xFFFFFF, 0.8);
+    c.arcText("DEALER MUST STAND ON ALL 17s", cx, -400, 788, 0, st);
     // A soft vignette frame.
     cairo_rectangle(cr, 0, 0, w, h);
     c.radial(w / 2, h * 0.45, w * 0.72, hex(0x000000, 0.0), hex(0x000000, 0.35));

@@ -74,6 +74,6 @@ void cardBack(Canvas& c, double x, double y, double w, double h);
 void pip(Canvas& c, int suit, double cx, double cy, double s, bool flipped = false);
 
 // Felt of one table: its colour and the rules printed on it.
-void felt(Canvas& c, const Rgb& base, const std::string& tableName, uint32_t seed);
+void felt(Canvas& c, const Rgb& base, uint32_t seed);
 
 }  // namespace assetgen

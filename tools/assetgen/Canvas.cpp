@@ -254,34 +254,45 @@ double Canvas::text(const std::string& s, double x, double y, const TextStyle& s
 
 void Canvas::arcText(const std::string& s, double cx, double cy, double r, double middle,
                      const TextStyle& st) {
+    // The whole line's ink decides where the baseline sits, so every glyph shares one baseline
+    // and the line's ink is centred on the circle.
+    PangoLayout* whole = layout(s, st, st.px);
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(whole, &ink, &logical);
+    double baseline = pango_layout_get_baseline(whole) / double(PANGO_SCALE);
+    double inkCentreAboveBaseline = baseline - (ink.y + ink.height / 2.0);
+    g_object_unref(whole);
     std::vector<double> adv;
     double total = 0;
     for (char ch : s) {
-        std::string one(1, ch);
-        PangoLayout* l = layout(one, st, st.px);
-        PangoRectangle ink, logical;
+        PangoLayout* l = layout(std::string(1, ch), st, st.px);
         pango_layout_get_pixel_extents(l, &ink, &logical);
         g_object_unref(l);
         double a = logical.width + st.letterSpacing;
         adv.push_back(a);
         total += a;
     }
+    total -= st.letterSpacing;
     double acc = 0;
     double start = middle - total / (2 * r);
-    TextStyle one = st;
-    one.align = Align::Center;
-    one.letterSpacing = 0;
-    one.maxWidth = 0;
     for (size_t i = 0; i < s.size(); ++i) {
-        double phi = start + (acc + adv[i] / 2) / r;
+        double glyph = adv[i] - st.letterSpacing;
+        double phi = start + (acc + glyph / 2) / r;
         acc += adv[i];
         if (s[i] == ' ') continue;
+        PangoLayout* l = layout(std::string(1, s[i]), st, st.px);
         cairo_save(cr_);
         cairo_translate(cr_, cx + r * std::sin(phi), cy + r * std::cos(phi));
         cairo_rotate(cr_, -phi);
-        // Glyphs stand on the circle: the vertical centre is raised by half the cap height.
-        text(std::string(1, s[i]), 0, -st.px * 0.36, one);
+        cairo_new_path(cr_);
+        cairo_move_to(cr_, -glyph / 2, -baseline + inkCentreAboveBaseline);
+        pango_cairo_layout_path(cr_, l);
+        if (st.shadow > 0) softShadow(st.shadow * 0.6, st.shadow, st.shadow * 1.5, hex(0x000000, 0.6));
+        if (st.outline > 0) strokeKeep(st.outlineColor, st.outline * 2);
+        color(st.color);
+        cairo_fill(cr_);
         cairo_restore(cr_);
+        g_object_unref(l);
     }
 }
 

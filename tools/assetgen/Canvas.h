@@ -97,7 +97,8 @@ private:
 // Small deterministic generator for speckles and sound noise.
 class Lcg {
 public:
-    explicit Lcg(uint32_t seed) : s_(seed * 2654435761u + 12345u) {}
+    // The seed is hashed first, so neighbouring seeds give unrelated sequences.
+    explicit Lcg(uint32_t seed) : s_(mix(seed)) {}
     uint32_t next() {
         s_ = s_ * 1664525u + 1013904223u;
         return s_;
@@ -105,6 +106,14 @@ public:
     double unit() { return (next() >> 8) / double(1u << 24); }  // [0, 1)
     double signedUnit() { return unit() * 2.0 - 1.0; }          // [-1, 1)
 private:
+    static uint32_t mix(uint32_t x) {
+        x ^= x >> 16;
+        x *= 0x7feb352du;
+        x ^= x >> 15;
+        x *= 0x846ca68bu;
+        x ^= x >> 16;
+        return x;
+    }
     uint32_t s_;
 };
 

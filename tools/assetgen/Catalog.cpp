@@ -76,18 +76,15 @@ std::vector<ImageSpec> imageCatalog() {
     cat.add("Cards", "card-collector.png", 116, 128, collector);
 
     // ---- Felts and other full-screen backgrounds.
-    cat.add("largeBG", "gameplayBG.png", 1024, 768,
-            [](Canvas& c) { felt(c, hex(0x0F6B3A), "LOW BET TABLE", 101); });
-    cat.add("largeBG", "game-playbg_blue.png", 1024, 768,
-            [](Canvas& c) { felt(c, hex(0x0D4F8B), "MEDIUM BET TABLE", 102); });
-    cat.add("largeBG", "game-playbg_red.png", 1024, 768,
-            [](Canvas& c) { felt(c, hex(0x8B1A24), "NO LIMIT TABLE", 103); });
+    cat.add("largeBG", "gameplayBG.png", 1024, 768, [](Canvas& c) { felt(c, hex(0x0F6B3A), 101); });
+    cat.add("largeBG", "game-playbg_blue.png", 1024, 768, [](Canvas& c) { felt(c, hex(0x0D4F8B), 102); });
+    cat.add("largeBG", "game-playbg_red.png", 1024, 768, [](Canvas& c) { felt(c, hex(0x8B1A24), 103); });
     cat.add("largeBG", "lobbybg.png", 1024, 768, lobbyBackground);
     cat.add("largeBG", "tableselection_bg.png", 1024, 768, tableSelectionBackground);
 
     // ---- Table furniture.
-    cat.add("gamePlay", "bottom_panel.png", 1024, 124, bottomPanel);
-    cat.add("gamePlay", "gamelogo.png", 300, 84, gameLogo);
+    cat.add("gamePlay", "bottom_panel.png", 1024, 150, bottomPanel);
+    cat.add("gamePlay", "gamelogo.png", 300, 56, gameLogo);
     cat.add("gamePlay", "arrow.png", 44, 42, turnArrow);
     cat.add("gamePlay", "button_glow.png", 160, 76, buttonGlow);
     cat.add("gamePlay", "circle.png", 104, 104, betCircle);
@@ -221,8 +218,8 @@ std::vector<ImageSpec> imageCatalog() {
     cat.add("DailyChallenge", "non_buyer_scorebar_base.png", 840, 130, [](Canvas& c) {
         prizeLadder(c, {2500, 5000, 50000}, false);
     });
-    cat.add("DailyChallenge", "upperbar.png", 620, 22, progressTrack);
-    cat.add("DailyChallenge", "upperbar_fill.png", 620, 22,
+    cat.add("DailyChallenge", "upperbar.png", 560, 22, progressTrack);
+    cat.add("DailyChallenge", "upperbar_fill.png", 560, 22,
             [](Canvas& c) { progressFill(c, hex(0xF2B705)); });
     cat.add("DailyChallenge", "baseOfList.png", 860, 92, listRow);
     cat.add("DailyChallenge", "square.png", 44, 44, [](Canvas& c) { checkSquare(c, false); });
@@ -244,8 +241,14 @@ std::vector<ImageSpec> imageCatalog() {
     cat.add("IAPAssests", "girlIAP.png", 260, 560, hostess);
     cat.add("IAPAssests", "chipsstore_nametab.png", 420, 84,
             [](Canvas& c) { ribbon(c, "CHIP STORE", hex(0x1F5FB0)); });
-    cat.add("IAPAssests", "offerexpires_nametab.png", 460, 84,
-            [](Canvas& c) { countdownTab(c, "OFFER ENDS", hex(0xB3202C), true); });
+    cat.add("IAPAssests", "offerexpires_nametab.png", 460, 84, [](Canvas& c) {
+        countdownTab(c, "OFFER ENDS IN", hex(0xB3202C), true, 0.74, 0.3);
+        TextStyle st;
+        st.px = 17;
+        st.letterSpacing = 3;
+        st.color = palette::white;
+        c.text("TRIPLE COINS ON EVERY PACK", c.width() / 2, c.height() * 0.72, st);
+    });
     cat.add("IAPAssests", "firstimeuser_nametab.png", 420, 84,
             [](Canvas& c) { ribbon(c, "FIRST TIME OFFER", hex(0x6A2FB8)); });
     cat.add("IAPAssests", "doublebonanza_nametab.png", 420, 84,
@@ -269,14 +272,14 @@ std::vector<ImageSpec> imageCatalog() {
         const Pack& p = kPacks[i];
         long long c1 = p.coins;
         std::string price = p.price;
-        cat.add("IAPAssests", std::string("outOfCredit_") + p.regular, 190, 240,
+        cat.add("IAPAssests", std::string("outOfCredit_") + p.regular, 200, 240,
                 [=](Canvas& c) { packCard(c, c1, c1, price, 151); });
-        cat.add("IAPAssests", std::string("outOfCredit_") + p.offerExpire, 190, 240,
+        cat.add("IAPAssests", std::string("outOfCredit_") + p.offerExpire, 200, 240,
                 [=](Canvas& c) { packCard(c, c1 * 3, c1, price, 152); });
-        cat.add("IAPAssests", std::string("outOfCredit_") + p.firstTime, 190, 240,
+        cat.add("IAPAssests", std::string("outOfCredit_") + p.firstTime, 200, 240,
                 [=](Canvas& c) { packCard(c, c1 * 2, c1, price, 153); });
     }
-    cat.add("IAPAssests", "outofcredit_base.png", 640, 440,
+    cat.add("IAPAssests", "outofcredit_base.png", 628, 440,
             [](Canvas& c) { board(c, "", hex(0x1B2A48), hex(0x080E1C)); });
     cat.add("IAPAssests", "outofcredits_nametab.png", 320, 64,
             [](Canvas& c) { ribbon(c, "OUT OF CREDITS", hex(0xB3202C)); });

@@ -12,3 +12,13 @@ bool writeContactSheet(const std::string& file, const std::string& root, const s
                        std::string& error);
 
 }  // namespace assetgen
+
+namespace assetgen {
+
+// Composes the main screens as the game lays them out at the design size (the table with seats,
+// a split and a six-card hand, the lobby, the table selection, the store, an out-of-credits
+// popup, the daily challenges) from the written files, to judge the pieces together. Writes
+// PREFIX-table.png, PREFIX-lobby.png and so on.
+bool writeTablePreview(const std::string& prefix, const std::string& root, std::string& error);
+
+}  // namespace assetgen

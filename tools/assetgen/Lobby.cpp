@@ -326,15 +326,13 @@ void prizeLadder(Canvas& c, const std::vector<long long>& prizes, bool buyer) {
     c.text(buyer ? "VIP MILESTONE PRIZES" : "MILESTONE PRIZES", 20, 20, st);
     st.align = Align::Center;
     st.letterSpacing = 1;
-    st.px = 11;
-    st.color = hex(0xFFFFFF, 0.6);
-    c.text("TASKS DONE", w * 0.15, h * 0.74, st);
-    // Markers where the progress bar (a 620-wide bar centred on this plate) reaches a third,
-    // two thirds and all of the day's tasks.
-    double barLeft = w / 2 - 310, barY = h * 0.7;
+    // Markers where the progress bar (560 wide, centred on this plate) reaches a third, two
+    // thirds and all of the day's tasks.
+    const double barWidth = 560;
+    double barLeft = w / 2 - barWidth / 2, barY = h * 0.7;
     const char* steps[3] = {"2 TASKS", "4 TASKS", "6 TASKS"};
     for (int i = 0; i < 3; ++i) {
-        double x = barLeft + 620.0 * (i + 1) / 3;
+        double x = barLeft + barWidth * (i + 1) / 3;
         if (i == 2) x -= 14;
         icons::gift(c, x, barY - 38, 26, palette::goldLight);
         st.px = 17;

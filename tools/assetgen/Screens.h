@@ -52,7 +52,10 @@ void hostess(Canvas& c);
 // style: 151 regular, 152 offer expires (x3), 153 first-time user (x2).
 void packBar(Canvas& c, long long coins, long long regularCoins, const std::string& price, int style);
 void packCard(Canvas& c, long long coins, long long regularCoins, const std::string& price, int style);
-void countdownTab(Canvas& c, const std::string& text, const Rgb& base, bool withClock);
+// A tab with its text; with a clock it keeps a dark window for the time centred at
+// (windowX, windowY), fractions of the tab from its left and its top.
+void countdownTab(Canvas& c, const std::string& text, const Rgb& base, bool withClock, double windowX = 0.75,
+                  double windowY = 0.5);
 void dealBackground(Canvas& c, bool buyer);
 void purchaseSuccess(Canvas& c);
 

@@ -115,41 +115,46 @@ void packBar(Canvas& c, long long coins, long long regularCoins, const std::stri
     double w = c.width(), h = c.height();
     Look look = lookOf(style);
     plate(c, look.top, look.bottom);
-    coinPile(c, h * 0.62, h * 0.84, h * 0.24, pileSize(regularCoins));
-    double tx = h * 1.32;
+    // Coins on the left, the amount, the price, and on the right the place of the buy button.
+    coinPile(c, h * 0.58, h * 0.84, h * 0.21, pileSize(regularCoins));
+    double tx = h * 1.2, priceX = w * 0.645;
     TextStyle st;
     st.align = Align::Left;
-    st.px = h * 0.34;
+    st.px = h * 0.33;
     st.color = palette::white;
     st.outline = 1.2;
     st.outlineColor = hex(0x000000, 0.6);
-    st.maxWidth = w * 0.34;
+    st.maxWidth = priceX - w * 0.09 - tx;
     if (style == 151) {
         c.text(grouped(coins), tx, h * 0.42, st);
     } else {
-        struck(c, grouped(regularCoins), tx, h * 0.24, h * 0.18, Align::Left);
+        struck(c, grouped(regularCoins), tx, h * 0.22, h * 0.17, Align::Left);
         c.text(grouped(coins), tx, h * 0.52, st);
     }
-    st.px = h * 0.16;
+    st.px = h * 0.15;
     st.outline = 0;
     st.letterSpacing = 2;
     st.color = palette::goldLight;
     c.text("COINS", tx, h * (style == 151 ? 0.72 : 0.8), st);
-    pricePill(c, w * 0.615, h / 2, price, h * 0.2);
-    // Where the buy button sits.
+    pricePill(c, priceX, h / 2, price, h * 0.2);
     c.roundRect(w * 0.73, h * 0.16, w * 0.24, h * 0.68, h * 0.3);
     c.color(hex(0x000000, 0.25));
     c.fill();
-    if (*look.multiplier) cornerFlag(c, 4, 4, h * 0.62, look.multiplier, look.accent.darker(0.2));
+    if (*look.multiplier) cornerFlag(c, 4, 4, h * 0.5, look.multiplier, look.accent.darker(0.2));
 }
 
 void packCard(Canvas& c, long long coins, long long regularCoins, const std::string& price, int style) {
     double w = c.width(), h = c.height();
     Look look = lookOf(style);
-    plate(c, look.top, look.bottom);
+    // The packs of a popup stand side by side one width apart: a margin keeps them apart.
+    const double m = 6;
+    c.roundRect(m, 2, w - 2 * m, h - 4, 14);
+    c.softShadow(0, 1.5, 3, hex(0x000000, 0.45));
+    cairo_new_path(c.cr());
+    strip(c, m, 2, w - 2 * m, h - 4, look.top, look.bottom, 14, true);
     cairo_t* cr = c.cr();
     cairo_save(cr);
-    c.roundRect(8, 8, w - 16, h * 0.42, 10);
+    c.roundRect(m + 6, 8, w - 2 * m - 12, h * 0.42, 10);
     cairo_clip(cr);
     c.radial(w / 2, h * 0.25, w * 0.6, look.accent.alpha(0.45), look.accent.alpha(0.0));
     cairo_paint(cr);
@@ -169,26 +174,29 @@ void packCard(Canvas& c, long long coins, long long regularCoins, const std::str
     st.color = palette::goldLight;
     c.text("COINS", w / 2, h * 0.645, st);
     pricePill(c, w / 2, h * 0.75, price, w * 0.085);
-    if (*look.multiplier) cornerFlag(c, 4, 4, w * 0.4, look.multiplier, look.accent.darker(0.2));
+    if (*look.multiplier) cornerFlag(c, m + 2, 4, w * 0.36, look.multiplier, look.accent.darker(0.2));
 }
 
-void countdownTab(Canvas& c, const std::string& text, const Rgb& base, bool withClock) {
+void countdownTab(Canvas& c, const std::string& text, const Rgb& base, bool withClock, double windowX,
+                  double windowY) {
     double w = c.width(), h = c.height();
     plate(c, base.lighter(0.1), base.darker(0.45));
     TextStyle st;
-    st.px = h * 0.42;
+    st.px = std::min(h * 0.42, 24.0);
     st.color = palette::goldLight;
     st.letterSpacing = 1.5;
     st.shadow = 1;
     if (withClock) {
-        icons::clock(c, h * 0.62, h / 2, h * 0.62, palette::goldLight);
-        st.align = Align::Left;
-        st.maxWidth = w * 0.5 - h;
-        c.text(text, h * 1.05, h / 2, st);
-        // Window for the running time.
-        c.roundRect(w * 0.58, h * 0.16, w * 0.38, h * 0.68, h * 0.2);
+        // The running time is written by the game centred at (windowX, windowY) of the tab.
+        double wy = windowY * h, wh = std::min(h * 0.6, 32.0);
+        c.roundRect(windowX * w - w * 0.19, wy - wh / 2, w * 0.38, wh, wh * 0.3);
         c.color(hex(0x000000, 0.45));
         c.fill();
+        double is = std::min(h * 0.62, 34.0);
+        icons::clock(c, 12 + is / 2, wy, is, palette::goldLight);
+        st.align = Align::Left;
+        st.maxWidth = windowX * w - w * 0.19 - is - 24;
+        c.text(text, 18 + is, wy, st);
     } else {
         st.maxWidth = w - 30;
         c.text(text, w / 2, h / 2, st);

@@ -55,24 +55,26 @@ void collector(Canvas& c) {
 void bottomPanel(Canvas& c) {
     double w = c.width(), h = c.height();
     cairo_t* cr = c.cr();
-    // Padded leather rail with a gold piping on its upper edge.
-    cairo_rectangle(cr, 0, h * 0.12, w, h * 0.88);
-    c.vgrad(h * 0.12, h, hex(0x3A2010), hex(0x140A04));
+    // Padded leather rail with a gold piping; the top fifth is only the rail's shadow on the
+    // felt, so the chips standing on the rail have room above the screen's edge.
+    double top = h * 0.18;
+    cairo_rectangle(cr, 0, 0, w, top);
+    c.vgrad(0, top, hex(0x000000, 0.0), hex(0x000000, 0.45));
+    c.fill();
+    cairo_rectangle(cr, 0, top + 6, w, h - top - 6);
+    c.vgrad(top, h, hex(0x3A2010), hex(0x140A04));
     c.fill();
     c.grain(0.04, 31);
-    cairo_rectangle(cr, 0, h * 0.12, w, h * 0.3);
-    c.vgrad(h * 0.12, h * 0.42, hex(0xFFFFFF, 0.14), hex(0xFFFFFF, 0.0));
+    cairo_rectangle(cr, 0, top + 6, w, (h - top) * 0.3);
+    c.vgrad(top, top + (h - top) * 0.3, hex(0xFFFFFF, 0.14), hex(0xFFFFFF, 0.0));
     c.fill();
-    cairo_rectangle(cr, 0, h * 0.07, w, h * 0.07);
-    c.vgrad(h * 0.07, h * 0.14, palette::goldLight, palette::goldDark);
-    c.fill();
-    cairo_rectangle(cr, 0, 0, w, h * 0.07);
-    c.vgrad(0, h * 0.07, hex(0x000000, 0.0), hex(0x000000, 0.35));
+    cairo_rectangle(cr, 0, top, w, 7);
+    c.vgrad(top, top + 7, palette::goldLight, palette::goldDark);
     c.fill();
     // Stitching.
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, h * 0.24);
-    cairo_line_to(cr, w, h * 0.24);
+    cairo_move_to(cr, 0, top + 20);
+    cairo_line_to(cr, w, top + 20);
     {
         const double dash[2] = {6, 5};
         cairo_set_dash(cr, dash, 2, 0);
@@ -85,25 +87,15 @@ void gameLogo(Canvas& c) {
     double w = c.width(), h = c.height();
     TextStyle st;
     st.family = "DejaVu Serif";
-    st.px = h * 0.56;
-    st.letterSpacing = 5;
-    st.color = palette::goldLight.alpha(0.9);
+    st.px = h * 0.62;
+    st.letterSpacing = 6;
+    st.color = palette::goldLight.alpha(0.88);
     st.shadow = 2;
-    st.maxWidth = w * 0.9;
-    c.text("CARDORIA", w / 2, h * 0.38, st);
-    cairo_t* cr = c.cr();
-    cairo_new_path(cr);
-    cairo_move_to(cr, w * 0.06, h * 0.8);
-    cairo_line_to(cr, w * 0.36, h * 0.8);
-    cairo_move_to(cr, w * 0.64, h * 0.8);
-    cairo_line_to(cr, w * 0.94, h * 0.8);
-    c.stroke(palette::gold.alpha(0.7), 1.5);
-    st.family = "DejaVu Sans";
-    st.px = h * 0.2;
-    st.letterSpacing = 4;
-    st.shadow = 0;
-    st.color = hex(0xFFFFFF, 0.7);
-    c.text("BLACKJACK", w / 2, h * 0.8, st);
+    st.maxWidth = w * 0.86;
+    c.text("CARDORIA", w / 2, h * 0.46, st);
+    // Small suit marks on both sides.
+    pip(c, 0, w * 0.04, h * 0.46, h * 0.3);
+    pip(c, 1, w * 0.96, h * 0.46, h * 0.3);
 }
 
 void turnArrow(Canvas& c) {
@@ -125,15 +117,18 @@ void turnArrow(Canvas& c) {
 }
 
 void buttonGlow(Canvas& c) {
+    // A halo round a button: bright at the button's edge, fading outward, clear in the middle so
+    // the word stays readable.
     double w = c.width(), h = c.height();
-    for (int i = 10; i >= 1; --i) {
-        double g = i * 1.2;
+    cairo_t* cr = c.cr();
+    for (int i = 0; i < 12; ++i) {
+        double g = 1 + i * 1.0;
         c.roundRect(g, g, w - 2 * g, h - 2 * g, (h - 2 * g) * 0.45);
-        c.color(hex(0xFFE27A, 0.07 + 0.01 * (10 - i)));
-        c.fill();
+        c.stroke(hex(0xFFE27A, 0.03 + 0.045 * i), 1.6);
     }
-    c.roundRect(9, 9, w - 18, h - 18, (h - 18) * 0.42);
-    c.stroke(hex(0xFFF2B8, 0.95), 3);
+    c.roundRect(12, 12, w - 24, h - 24, (h - 24) * 0.42);
+    c.stroke(hex(0xFFF6CC, 0.95), 2.5);
+    (void)cr;
 }
 
 void betCircle(Canvas& c) {

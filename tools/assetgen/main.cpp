@@ -2,6 +2,7 @@
 //
 //   assetgen --out DIR [--font FILE] [--jobs N]
 //   assetgen --contact-sheet FILE.png [--out DIR] [--only TEXT]
+//   assetgen --preview PREFIX --out DIR
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -30,7 +31,8 @@ const char* const kMarker = ".cardoria-assets";
 void usage() {
     std::fprintf(stderr,
                  "usage: assetgen --out DIR [--font FILE] [--jobs N]\n"
-                 "       assetgen --contact-sheet FILE.png [--out DIR] [--only TEXT]\n");
+                 "       assetgen --contact-sheet FILE.png [--out DIR] [--only TEXT]\n"
+                 "       assetgen --preview PREFIX --out DIR\n");
 }
 
 // Runs task(i) for i in [0, count) on `jobs` threads; collects the failures.
@@ -124,7 +126,7 @@ int generate(const std::string& out, const std::string& font, unsigned jobs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out, font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", sheet, only;
+    std::string out, font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", sheet, only, preview;
     unsigned jobs = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
         auto value = [&](const char* flag) -> const char* {
@@ -140,12 +142,22 @@ int main(int argc, char** argv) {
             sheet = v3;
         else if (const char* v4 = value("--only"))
             only = v4;
+        else if (const char* v6 = value("--preview"))
+            preview = v6;
         else if (const char* v5 = value("--jobs"))
             jobs = unsigned(std::max(1, std::atoi(v5)));
         else {
             usage();
             return 2;
         }
+    }
+    if (!preview.empty()) {
+        std::string error;
+        if (out.empty() || !writeTablePreview(preview, out, error)) {
+            std::fprintf(stderr, "assetgen: %s\n", out.empty() ? "--preview needs --out DIR" : error.c_str());
+            return 1;
+        }
+        return 0;
     }
     if (!sheet.empty()) {
         std::string error;
