@@ -186,6 +186,11 @@ void finish(Mono& m, double peak) {
     for (float v : m) maxAbs = std::max(maxAbs, std::fabs(v));
     if (maxAbs > 0)
         for (float& v : m) v *= float(peak / maxAbs);
+    // A few milliseconds of silence at both ends keep the encoder's pre-echo off the first and
+    // the last samples.
+    size_t pad = size_t(0.004 * kRate);
+    m.insert(m.begin(), pad, 0.0f);
+    m.insert(m.end(), pad, 0.0f);
 }
 
 Mono arpeggio(const std::vector<double>& notes, double step, double seconds, bool useBell) {
