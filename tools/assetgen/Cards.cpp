@@ -82,7 +82,7 @@ struct Spot {
 };
 
 std::vector<Spot> spots(int value) {
-    const double L = 0.3, C = 0.5, R = 0.7;
+    const double L = 0.31, C = 0.5, R = 0.69;
     const double T = 0.19, B = 0.81, M = 0.5;
     const double q1 = 0.397, q3 = 0.603;
     switch (value) {
@@ -120,19 +120,31 @@ void courtHalf(Canvas& c, int value, int suit, double fx, double fy, double fw, 
     Rgb gold = hex(0xE8B230);
     Rgb skin = hex(0xF6D2AE);
     Rgb hair = value == 13 ? hex(0xE9E4DA) : value == 12 ? hex(0xE7B54A) : hex(0x7A4A22);
-    double headR = fw * 0.13;
+    double headR = fw * 0.15;
     double headY = fy + fh * 0.2;
-    // Shoulders and robe down to the middle line.
+    // Shoulders and robe down to the middle line, and the arm that holds the king's sword, the
+    // queen's flower or the jack's staff.
+    double sh = headY + headR * 1.25;
     cairo_new_path(cr);
-    cairo_move_to(cr, fx + fw * 0.08, mid);
-    cairo_curve_to(cr, fx + fw * 0.08, headY + headR * 1.6, cx - fw * 0.3, headY + headR * 1.2, cx,
-                   headY + headR * 1.1);
-    cairo_curve_to(cr, cx + fw * 0.3, headY + headR * 1.2, fx + fw * 0.92, headY + headR * 1.6,
-                   fx + fw * 0.92, mid);
+    cairo_move_to(cr, cx - fw * 0.4, mid);
+    cairo_line_to(cr, cx - fw * 0.4, sh + headR * 1.1);
+    cairo_curve_to(cr, cx - fw * 0.4, sh + headR * 0.1, cx - fw * 0.3, sh, cx - fw * 0.14, sh - headR * 0.1);
+    cairo_line_to(cr, cx + fw * 0.14, sh - headR * 0.1);
+    cairo_curve_to(cr, cx + fw * 0.3, sh, cx + fw * 0.4, sh + headR * 0.1, cx + fw * 0.4, sh + headR * 1.1);
+    cairo_line_to(cr, cx + fw * 0.4, mid);
     cairo_close_path(cr);
     c.color(robe);
     c.fillKeep();
     c.stroke(kBlack.alpha(0.7), 0.8);
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - fw * 0.38, sh + headR * 0.8);
+    cairo_curve_to(cr, cx - fw * 0.3, mid - fh * 0.08, cx - fw * 0.22, mid - fh * 0.1, cx - fw * 0.28,
+                   mid - fh * 0.13);
+    c.stroke(robe.darker(0.35), fw * 0.12);
+    c.circle(fx + fw * 0.2, mid - fh * 0.13, fw * 0.055);
+    c.color(skin);
+    c.fillKeep();
+    c.stroke(kBlack.alpha(0.5), 0.5);
     // Robe panel with its trim and the suit on the chest.
     cairo_new_path(cr);
     cairo_move_to(cr, cx - fw * 0.16, headY + headR * 1.2);
@@ -338,7 +350,8 @@ void cardFace(Canvas& c, int number) {
         }
         pip(c, suit, w / 2, h / 2, s);
     } else if (value <= 10) {
-        for (const Spot& sp : spots(value)) pip(c, suit, sp.x * w, sp.y * h, w * 0.215, sp.y > 0.52);
+        double size = value >= 9 ? w * 0.19 : w * 0.215;
+        for (const Spot& sp : spots(value)) pip(c, suit, sp.x * w, sp.y * h, size, sp.y > 0.52);
     } else {
         double fx = w * 0.2, fy = h * 0.105, fw = w * 0.6, fh = h * 0.79;
         c.roundRect(fx, fy, fw, fh, 3);
@@ -437,7 +450,6 @@ void chip(Canvas& c, long long value, bool pressed) {
     double cx = w / 2, cy = h / 2 - 0.5 + (pressed ? 1 : 0);
     Rgb base = chipColor(value);
     if (pressed) base = base.darker(0.28);
-    bool light = value == 1 || value == 1000;
     Rgb spot = value == 500000 ? hex(0xF2C14E) : (value == 1 ? hex(0x1E5BC6) : hex(0xFFFFFF));
     if (pressed) spot = spot.darker(0.2);
     // Edge of the chip under it, then the face.
@@ -479,8 +491,9 @@ void chip(Canvas& c, long long value, bool pressed) {
     std::string t = chipText(value);
     st.px = t.size() <= 2 ? r * 0.58 : t.size() == 3 ? r * 0.48 : r * 0.4;
     st.maxWidth = r * 1.0;
-    st.color = light ? hex(0x333333) : base.darker(0.15);
-    if (value == 1000) st.color = hex(0xA66F00);
+    // The value in the chip's own colour, darkened on the light chips so it always reads.
+    double luminance = 0.3 * base.r + 0.59 * base.g + 0.11 * base.b;
+    st.color = value == 1 ? hex(0x333333) : luminance > 0.5 ? base.darker(0.5) : base.darker(0.15);
     c.text(t, cx, cy, st);
     // Highlight.
     c.circle(cx, cy, r);

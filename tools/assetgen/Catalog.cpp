@@ -378,7 +378,7 @@ std::vector<ImageSpec> imageCatalog() {
     cat.add("moreapps", "morenamebase.png", 900, 104, appRow);
     cat.add("moreapps", "default_appicon.png", 84, 84, appIcon);
     cat.twin("moreapps", "downloadbutton", 176, 58,
-             [](Canvas& c, bool p) { button(c, "GET", colors::green, p, icons::download); });
+             [](Canvas& c, bool p) { button(c, "DOWNLOAD", colors::green, p, icons::download); });
     cat.add("android_appRater", "android_apprater_bg.png", 560, 420, [](Canvas& c) {
         textBoard(c, "RATE CARDORIA", {"Enjoying the game?", "Tap a star to tell us how much."}, 112, 20);
     });

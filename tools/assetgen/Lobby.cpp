@@ -382,24 +382,30 @@ void listRow(Canvas& c) {
 }
 
 void milestoneBoard(Canvas& c) {
+    // The ribbon and the trophy fill the upper half; the game writes the milestone's title at
+    // 45 % of the height (from the bottom), its prize under it and the collect button near the
+    // bottom edge.
     double w = c.width(), h = c.height();
     board(c, "", hex(0x3B0A22), hex(0x14030B));
     cairo_t* cr = c.cr();
     cairo_save(cr);
     c.roundRect(11, 11, w - 22, h - 22, std::min(w, h) * 0.06 - 5);
     cairo_clip(cr);
-    rays(c, w / 2, h * 0.24, 18, 0.12);
+    rays(c, w / 2, h * 0.34, 18, 0.12);
     cairo_restore(cr);
-    icons::trophy(c, w / 2, h * 0.25, h * 0.3, palette::gold);
-    c.star(w * 0.3, h * 0.2, 12, 5, 5);
-    c.star(w * 0.7, h * 0.16, 9, 4, 5);
-    c.star(w * 0.74, h * 0.33, 7, 3, 5);
+    icons::trophy(c, w / 2, h * 0.34, h * 0.24, palette::gold);
+    c.star(w * 0.33, h * 0.3, 12, 5, 5);
+    c.star(w * 0.67, h * 0.26, 9, 4, 5);
+    c.star(w * 0.7, h * 0.4, 7, 3, 5);
     c.color(palette::goldLight);
     c.fill();
-    Canvas band(int(w * 0.78), 64);
-    ribbon(band, "MILESTONE REACHED", hex(0xB3202C), 22);
-    cairo_set_source_surface(cr, band.surface(), w * 0.11, h * 0.4);
+    Canvas band(int(w * 0.78), 60);
+    ribbon(band, "MILESTONE REACHED", hex(0xB3202C), 21);
+    cairo_set_source_surface(cr, band.surface(), w * 0.11, 16);
     cairo_paint(cr);
+    c.roundRect(w * 0.18, h * 0.5, w * 0.64, h * 0.2, 12);
+    c.color(hex(0x000000, 0.3));
+    c.fill();
 }
 
 }  // namespace assetgen::paint

@@ -59,11 +59,14 @@ void patternBackground(Canvas& c, const Rgb& inner, const Rgb& outer, uint32_t s
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 12; ++x) {
             double px = x * 92 + (y % 2) * 46 + 20, py = y * 92 + 30;
+            // The pip's shape as a mask, so every suit shows in the same faint light.
             cairo_save(cr);
             cairo_push_group(cr);
-            pip(c, (x + y) % 4, px, py, 28);
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, 0.06);
+            pip(c, (x + y) % 4, px, py, 28, (x + y) % 2 == 1);
+            cairo_pattern_t* shape = cairo_pop_group(cr);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.07);
+            cairo_mask(cr, shape);
+            cairo_pattern_destroy(shape);
             cairo_restore(cr);
         }
     (void)rng;

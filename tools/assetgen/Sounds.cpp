@@ -312,7 +312,7 @@ Mono lossSound() {
         }
         mixInto(m, tone, at, 1.0);
     }
-    finish(m, 0.6);
+    finish(m, 0.45);
     return m;
 }
 

@@ -3,7 +3,10 @@
 //   assetgen --out DIR [--font FILE] [--jobs N]
 //   assetgen --contact-sheet FILE.png [--out DIR] [--only TEXT]
 //   assetgen --preview PREFIX --out DIR
+//   assetgen --sound-stats
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -32,7 +35,8 @@ void usage() {
     std::fprintf(stderr,
                  "usage: assetgen --out DIR [--font FILE] [--jobs N]\n"
                  "       assetgen --contact-sheet FILE.png [--out DIR] [--only TEXT]\n"
-                 "       assetgen --preview PREFIX --out DIR\n");
+                 "       assetgen --preview PREFIX --out DIR\n"
+                 "       assetgen --sound-stats\n");
 }
 
 // Runs task(i) for i in [0, count) on `jobs` threads; collects the failures.
@@ -123,6 +127,32 @@ int generate(const std::string& out, const std::string& font, unsigned jobs) {
     return 0;
 }
 
+// Length, peak and loudness of every sound, and of each bar of the music, to balance them by ear
+// and by number.
+int soundStats() {
+    for (const SoundSpec& s : soundCatalog()) {
+        std::vector<float> pcm = s.render();
+        int channels = s.stereo ? 2 : 1;
+        double peak = 0, sum = 0;
+        for (float v : pcm) {
+            peak = std::max(peak, double(std::fabs(v)));
+            sum += double(v) * v;
+        }
+        double seconds = pcm.size() / double(channels) / 44100.0;
+        std::printf("%-28s %6.2f s  peak %.2f  rms %.3f\n", s.path.c_str(), seconds, peak,
+                    std::sqrt(sum / std::max<size_t>(1, pcm.size())));
+        if (seconds > 10) {
+            size_t bar = size_t(2.5 * 44100) * channels;
+            for (size_t at = 0; at + bar <= pcm.size(); at += bar) {
+                double e = 0;
+                for (size_t i = at; i < at + bar; ++i) e += double(pcm[i]) * pcm[i];
+                std::printf("   bar %2zu rms %.3f\n", at / bar + 1, std::sqrt(e / bar));
+            }
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,6 +174,8 @@ int main(int argc, char** argv) {
             only = v4;
         else if (const char* v6 = value("--preview"))
             preview = v6;
+        else if (std::strcmp(argv[i], "--sound-stats") == 0)
+            return soundStats();
         else if (const char* v5 = value("--jobs"))
             jobs = unsigned(std::max(1, std::atoi(v5)));
         else {
