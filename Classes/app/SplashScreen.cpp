@@ -4,6 +4,7 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
+#include "player/DataModel.h"
 
 using namespace engine;
 
@@ -31,7 +32,7 @@ SplashScreen* SplashScreen::create() {
 
 bool SplashScreen::init() {
     if (!Layer::init()) return false;
-    // Splash artwork hook: DataModel::showSplashScreen(this) joins here once the player data has it.
+    DataModel::sharedDataModel()->showSplashScreen(this);
 
     const Size size = Director::getInstance()->getWinSize();
     for (const char* file : kBackgrounds) {

@@ -79,7 +79,17 @@ TEST_F(GameAppTest, StartUpSetsTheEngineUp) {
 
     ASSERT_NE(running(), nullptr);
     ASSERT_FALSE(running()->getChildren().empty());
-    EXPECT_NE(dynamic_cast<SplashScreen*>(running()->getChildren()[0]), nullptr);
+    auto* splash = dynamic_cast<SplashScreen*>(running()->getChildren()[0]);
+    ASSERT_NE(splash, nullptr);
+    // The splash artwork sits above the backgrounds.
+    Node* artwork = nullptr;
+    for (Node* child : splash->getChildren()) {
+        if (child->getLocalZOrder() == 100) artwork = child;
+    }
+    ASSERT_NE(artwork, nullptr);
+    bool lobbyBackground = false;
+    for (Node* piece : artwork->getChildren()) lobbyBackground |= piece->getImageName() == "lobbybg.png";
+    EXPECT_TRUE(lobbyBackground);
     for (const char* effect : {"card_clear.mp3", "card_deal.mp3", "card_flip.mp3", "chips_collect.mp3",
                                "chips_place.mp3", "comingCard.mp3", "button_tap.mp3", "collectCoins.mp3",
                                "music_split.mp3", "music_table.mp3", "BlackJackCoinSound.mp3"}) {
