@@ -252,6 +252,24 @@ double Canvas::text(const std::string& s, double x, double y, const TextStyle& s
     return logical.width;
 }
 
+double Canvas::paragraph(const std::string& s, double x, double y, double width, const TextStyle& st) {
+    PangoLayout* l = layout(s, st, st.px);
+    pango_layout_set_width(l, int(width * PANGO_SCALE));
+    pango_layout_set_wrap(l, PANGO_WRAP_WORD);
+    pango_layout_set_spacing(l, int(st.px * 0.25 * PANGO_SCALE));
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(l, &ink, &logical);
+    cairo_save(cr_);
+    cairo_new_path(cr_);
+    cairo_move_to(cr_, x, y);
+    pango_cairo_layout_path(cr_, l);
+    color(st.color);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
+    g_object_unref(l);
+    return logical.height;
+}
+
 void Canvas::arcText(const std::string& s, double cx, double cy, double r, double middle,
                      const TextStyle& st) {
     // The whole line's ink decides where the baseline sits, so every glyph shares one baseline

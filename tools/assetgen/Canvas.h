@@ -76,6 +76,8 @@ public:
 
     // Text: the anchor is (x, y) with y the vertical centre of the text's ink. Returns the drawn width.
     double text(const std::string& s, double x, double y, const TextStyle& st);
+    // Text wrapped to `width`, its first line's top at (x, y); returns the height it took.
+    double paragraph(const std::string& s, double x, double y, double width, const TextStyle& st);
     // Width and height of the text's ink at a style.
     void measure(const std::string& s, const TextStyle& st, double& w, double& h);
     // Text laid out along a circle through (cx, cy) with radius r, centred at angle `middle`

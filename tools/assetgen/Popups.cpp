@@ -263,17 +263,18 @@ void instructionPage(Canvas& c, int page) {
     head.letterSpacing = 2;
     head.shadow = 1.5;
     TextStyle body;
-    body.px = 19;
+    body.px = 20;
     body.bold = false;
     body.color = hex(0xFFFFFF, 0.92);
     body.align = Align::Left;
     body.maxWidth = w * 0.5;
-    auto lines = [&](const std::vector<std::string>& ls, double x, double y) {
-        for (size_t i = 0; i < ls.size(); ++i) {
-            c.circle(x - 14, y + i * 52, 4);
+    // One bullet a point, each point wrapped to the right half of the page.
+    auto lines = [&](const std::vector<std::string>& points, double x, double y) {
+        for (const std::string& point : points) {
+            c.circle(x - 14, y + body.px * 0.62, 4);
             c.color(palette::gold);
             c.fill();
-            c.text(ls[i], x, y + i * 52, body);
+            y += c.paragraph(point, x, y, w - x - 24, body) + body.px * 0.9;
         }
     };
     // The left half holds a picture on a patch of felt, the right half the words.
@@ -290,10 +291,10 @@ void instructionPage(Canvas& c, int page) {
             for (int i = 0; i < 4; ++i) placedChip(c, i < 2 ? 100 : 50, px, py - 40 - i * 4, 60);
             long long set[4] = {100, 50, 20, 10};
             for (int i = 0; i < 4; ++i) placedChip(c, set[i], px - 105 + i * 70, py + 130, 58);
-            lines({"Tap a chip to choose it, then tap a bet circle,", "or drag the chip onto a circle.",
-                   "Bet on one, two or all three seats.", "Each table has its own chips and limit.",
+            lines({"Tap a chip to choose it, then tap a bet circle, or drag the chip onto a circle.",
+                   "Bet on one, two or all three seats.", "Each table has its own chips and its own limit.",
                    "Press DEAL when your bets are placed.", "CLEAR BETS gives every chip back."},
-                  w * 0.5, 120);
+                  w * 0.5 + 10, 100);
             break;
         }
         case 2: {
@@ -306,9 +307,9 @@ void instructionPage(Canvas& c, int page) {
                 placedButton(c, words[i], cols[i], px - 150 + (i % 2) * 152, py + 20 + (i / 2) * 62, 146, 54);
             placedButton(c, "SURRENDER", colors::grey, px - 100, py + 144, 200, 54);
             lines({"HIT takes one more card.", "STAND keeps the total you have.",
-                   "DOUBLE doubles the bet for exactly one card.", "SPLIT turns a pair into two hands.",
-                   "SURRENDER gives up and returns half the bet.", "HINT shows a suggested move."},
-                  w * 0.5, 120);
+                   "DOUBLE doubles the bet for exactly one more card.", "SPLIT turns a pair into two hands.",
+                   "SURRENDER gives up the hand and returns half the bet.", "HINT shows a suggested move."},
+                  w * 0.5 + 10, 100);
             break;
         }
         case 3: {
@@ -336,9 +337,11 @@ void instructionPage(Canvas& c, int page) {
             icons::gift(c, px + 70, py - 100, 96, palette::goldLight);
             icons::calendar(c, px - 70, py + 70, 90, palette::white);
             icons::people(c, px + 70, py + 70, 90, hex(0x8FB4FF));
-            lines({"Collect 500 free coins every hour", "in the lobby.", "Finish the daily challenges",
-                   "for milestone prizes.", "Invite friends: 500 coins for each", "friend who accepts."},
-                  w * 0.5, 120);
+            lines({"Collect 500 free coins every hour in the lobby.",
+                   "Finish the day's challenges for milestone prizes.",
+                   "Invite friends: 500 coins for every friend who accepts.",
+                   "Out of coins? The chip store has packs for every table."},
+                  w * 0.5 + 10, 100);
             break;
         }
     }
