@@ -75,11 +75,11 @@ public:
 
     // Own opacity 0..255; what is drawn is own * parent's displayed / 255 (cascades to children).
     virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
-    uint8_t getOpacity() const { return opacity_; }
+    virtual uint8_t getOpacity() const { return opacity_; }
     uint8_t getDisplayedOpacity() const;
     // Colour tint, multiplied down the tree like opacity.
     virtual void setColor(const Color3B& color) { color_ = color; }
-    const Color3B& getColor() const { return color_; }
+    virtual const Color3B& getColor() const { return color_; }
     Color3B getDisplayedColor() const;
     // Opacity and colour cascade by default; a node may opt out for its children.
     void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }

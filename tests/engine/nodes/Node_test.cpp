@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../base/EngineTestSupport.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/renderer/RecordingRenderer.h"
@@ -189,6 +190,36 @@ TEST_F(NodeTest, LayerColorCoversTheScreenInItsColour) {
     Rect covered(calls[1].points[0], Size::ZERO);
     for (const Vec2& p : calls[1].points) covered = covered.unionWithRect(Rect(p, Size::ZERO));
     EXPECT_EQ(covered, Rect(0, 0, 1024, 768));
+}
+
+// A dimming overlay is black and translucent; what sits on it (a popup board) keeps its own look,
+// while a fade of the overlay's parent still reaches both.
+TEST_F(NodeTest, LayerColorFillDoesNotTintOrFadeItsChildren) {
+    Node* holder = Node::create();
+    scene->addChild(holder);
+    LayerColor* overlay = LayerColor::create(Color4B(0, 0, 0, 150));
+    holder->addChild(overlay);
+    DrawNode* board = DrawNode::create();
+    board->drawSolidRect(Vec2(10, 10), Vec2(20, 20), Color4F(1, 1, 1, 1));
+    overlay->addChild(board);
+    RecordingRenderer renderer;
+    director->setRenderer(&renderer);
+
+    frames(1);
+    ASSERT_EQ(renderer.getCalls().size(), 4u);
+    EXPECT_EQ(renderer.getCalls()[1].colour, Color4B(0, 0, 0, 150));
+    EXPECT_EQ(renderer.getCalls()[2].colour, Color4B(255, 255, 255, 255));
+
+    holder->setOpacity(102);  // 40 %
+    renderer.clear();
+    frames(1);
+    ASSERT_EQ(renderer.getCalls().size(), 4u);
+    EXPECT_EQ(renderer.getCalls()[1].colour, Color4B(0, 0, 0, 60));
+    EXPECT_EQ(renderer.getCalls()[2].colour, Color4B(255, 255, 255, 102));
+
+    overlay->runAction(FadeTo::create(0.1f, 0));  // fades the fill from its own alpha
+    frames(6);
+    EXPECT_EQ(overlay->getOpacity(), 0);
 }
 
 TEST_F(NodeTest, DrawNodeShapesFollowTheNodeAndItsOpacity) {
