@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 
 using namespace engine;
 
@@ -26,7 +27,13 @@ Lobby* Lobby::create() {
 bool Lobby::init() {
     if (!Layer::init()) return false;
     const Size size = Director::getInstance()->getWinSize();
+    // The room's own background, so the stand-in already looks like the place it will become.
+    if (Sprite* background = Sprite::create("lobbybg.png")) {
+        background->setPosition(size.width / 2, size.height / 2);
+        addChild(background, -1);
+    }
     if (Label* note = Label::createWithTTF("Lobby — coming soon", "fonts/gadugib.ttf", 40)) {
+        note->enableShadow();
         note->setPosition(size.width / 2, size.height / 2);
         addChild(note);
     }

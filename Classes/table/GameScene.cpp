@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 
 using namespace engine;
 
@@ -26,8 +27,14 @@ GameScene* GameScene::create() {
 bool GameScene::init() {
     if (!Layer::init()) return false;
     const Size size = Director::getInstance()->getWinSize();
+    // The room's own background, so the stand-in already looks like the place it will become.
+    if (Sprite* background = Sprite::create("gameplayBG.png")) {
+        background->setPosition(size.width / 2, size.height / 2);
+        addChild(background, -1);
+    }
     if (Label* note = Label::createWithTTF("Blackjack table — coming soon", "fonts/gadugib.ttf", 40)) {
-        note->setPosition(size.width / 2, size.height / 2);
+        note->enableShadow();
+        note->setPosition(size.width / 2, size.height * 0.3f);  // below the printed rules of the felt
         addChild(note);
     }
     return true;

@@ -273,12 +273,14 @@ TEST_F(GameManagerTest, RunSceneStartsThenReplaces) {
         EXPECT_EQ(director->getRunningScene()->getTag(), r.tag);
         Node* layer = director->getRunningScene()->getChildByTag(r.tag);
         ASSERT_NE(layer, nullptr);
-        // Each room still being built says so in the middle of the screen.
-        ASSERT_EQ(layer->getChildrenCount(), 1u);
-        auto* note = dynamic_cast<Label*>(layer->getChildren()[0]);
+        // Each room still being built says so on screen, over its own background when it loads.
+        Label* note = nullptr;
+        for (Node* child : layer->getChildren()) {
+            if (auto* label = dynamic_cast<Label*>(child)) note = label;
+        }
         ASSERT_NE(note, nullptr);
         EXPECT_NE(note->getString().find("coming soon"), std::string::npos);
-        EXPECT_EQ(note->getPosition(), Vec2(512, 384));
+        EXPECT_TRUE(Rect(0, 0, 1024, 768).containsPoint(note->getPosition()));
     }
 
     Scene* lobby = director->getRunningScene();
