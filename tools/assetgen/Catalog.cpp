@@ -36,7 +36,7 @@ public:
                     const Rgb& base, const Icon& icon = nullptr) {
         twin(folder, stem, w, h, [=](Canvas& c, bool pressed) { button(c, word, base, pressed, icon); });
     }
-    std::vector<ImageSpec> list;
+    std::vector<ImageEntry> list;
 };
 
 // The coin store's packs: regular coins, price, and the image names of the three styles.
@@ -62,7 +62,7 @@ const long long kChipValues[13] = {1, 5, 10, 20, 50, 100, 500, 1000, 5000, 10000
 
 }  // namespace
 
-std::vector<ImageSpec> imageCatalog() {
+std::vector<ImageEntry> imageCatalog() {
     Catalog cat;
     using namespace paint;
 
@@ -415,7 +415,7 @@ std::vector<ImageSpec> imageCatalog() {
     return cat.list;
 }
 
-std::vector<SheetSpec> sheetCatalog() {
+std::vector<SheetEntry> sheetCatalog() {
     std::vector<std::string> storeButtons = {"iapbuybutton.png", "iapbuybutton_tap.png", "IAPcrossbutton.png",
                                              "IAPcrossbutton_tap.png"};
     std::vector<std::string> popupPieces = {"outofcredits_nametab.png", "buymorecredits_nametab.png",

@@ -38,16 +38,16 @@ bool writeContactSheet(const std::string& file, const std::string& root, const s
             entries.push_back({p, s});
         }
     } else {
-        for (const ImageSpec& spec : imageCatalog()) {
-            if (!only.empty() && spec.path.find(only) == std::string::npos) continue;
-            Canvas c(spec.width, spec.height);
-            spec.draw(c);
-            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, spec.width, spec.height);
+        for (const ImageEntry& entry : imageCatalog()) {
+            if (!only.empty() && entry.path.find(only) == std::string::npos) continue;
+            Canvas c(entry.width, entry.height);
+            entry.draw(c);
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, entry.width, entry.height);
             cairo_t* cr = cairo_create(s);
             cairo_set_source_surface(cr, c.surface(), 0, 0);
             cairo_paint(cr);
             cairo_destroy(cr);
-            entries.push_back({spec.path, s});
+            entries.push_back({entry.path, s});
         }
         std::stable_sort(entries.begin(), entries.end(),
                          [](const Entry& a, const Entry& b) { return a.path < b.path; });

@@ -375,10 +375,7 @@ void checkSquare(Canvas& c, bool ticked) {
 }
 
 void listRow(Canvas& c) {
-    double w = c.width(), h = c.height();
     plate(c, hex(0x26324D, 0.96), hex(0x111829, 0.96));
-    (void)w;
-    (void)h;
 }
 
 void milestoneBoard(Canvas& c) {

@@ -48,14 +48,13 @@ void placedChip(Canvas& c, long long v, double cx, double cy, double d) {
     cairo_restore(cr);
 }
 
-void patternBackground(Canvas& c, const Rgb& inner, const Rgb& outer, uint32_t seed) {
+void patternBackground(Canvas& c, const Rgb& inner, const Rgb& outer) {
     double w = c.width(), h = c.height();
     cairo_t* cr = c.cr();
     cairo_rectangle(cr, 0, 0, w, h);
     c.radial(w / 2, h * 0.4, w * 0.8, inner, outer);
     c.fill();
     // Faint suit pattern.
-    Lcg rng(seed);
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 12; ++x) {
             double px = x * 92 + (y % 2) * 46 + 20, py = y * 92 + 30;
@@ -69,7 +68,6 @@ void patternBackground(Canvas& c, const Rgb& inner, const Rgb& outer, uint32_t s
             cairo_pattern_destroy(shape);
             cairo_restore(cr);
         }
-    (void)rng;
     cairo_rectangle(cr, 0, 0, w, h);
     c.radial(w / 2, h * 0.5, w * 0.75, hex(0x000000, 0.0), hex(0x000000, 0.45));
     c.fill();
@@ -96,7 +94,7 @@ void toggle(Canvas& c, bool on) {
 }
 
 void inviteBackground(Canvas& c) {
-    patternBackground(c, hex(0x2C4E93), hex(0x0B1533), 3);
+    patternBackground(c, hex(0x2C4E93), hex(0x0B1533));
 }
 
 void coinColumn(Canvas& c) {
@@ -175,7 +173,7 @@ void searchField(Canvas& c) {
 }
 
 void moreAppsBackground(Canvas& c) {
-    patternBackground(c, hex(0x5A1E6E), hex(0x14061E), 9);
+    patternBackground(c, hex(0x5A1E6E), hex(0x14061E));
 }
 
 void appRow(Canvas& c) {

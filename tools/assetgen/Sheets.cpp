@@ -44,7 +44,7 @@ std::string stemOf(const std::string& file) {
 
 }  // namespace
 
-bool writeSheet(const SheetSpec& sheet, const std::string& root,
+bool writeSheet(const SheetEntry& sheet, const std::string& root,
                 const std::map<std::string, std::string>& imagePaths, std::string& error) {
     std::vector<Frame> frames;
     bool ok = true;

@@ -437,7 +437,7 @@ std::vector<float> backgroundLoop() {
 
 }  // namespace
 
-std::vector<SoundSpec> soundCatalog() {
+std::vector<SoundEntry> soundCatalog() {
     return {
         {"music/button_tap.mp3", false, buttonTap},
         {"music/comingCard.mp3", false, comingCard},

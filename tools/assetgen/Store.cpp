@@ -407,7 +407,6 @@ void purchaseSuccess(Canvas& c) {
     double w = c.width(), h = c.height();
     board(c, "PURCHASE SUCCESSFUL", hex(0x143E26), hex(0x06170D));
     coinPile(c, w / 2, h * 0.58, h * 0.075, 7);
-    cairo_t* cr = c.cr();
     c.circle(w * 0.7, h * 0.36, h * 0.07);
     c.color(hex(0x2E9E4F));
     c.fillKeep();
@@ -416,7 +415,6 @@ void purchaseSuccess(Canvas& c) {
     c.roundRect(w * 0.2, h * 0.64, w * 0.6, h * 0.14, h * 0.07);
     c.color(hex(0x000000, 0.35));
     c.fill();
-    (void)cr;
 }
 
 }  // namespace assetgen::paint

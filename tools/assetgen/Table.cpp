@@ -87,8 +87,8 @@ void gameLogo(Canvas& c) {
     double w = c.width(), h = c.height();
     TextStyle st;
     st.family = "DejaVu Serif";
-    st.px = h * 0.62;
-    st.letterSpacing = 6;
+    st.px = h * 0.56;
+    st.letterSpacing = 5;
     st.color = palette::goldLight.alpha(0.88);
     st.shadow = 2;
     st.maxWidth = w * 0.86;
@@ -120,7 +120,6 @@ void buttonGlow(Canvas& c) {
     // A halo round a button: bright at the button's edge, fading outward, clear in the middle so
     // the word stays readable.
     double w = c.width(), h = c.height();
-    cairo_t* cr = c.cr();
     for (int i = 0; i < 12; ++i) {
         double g = 1 + i * 1.0;
         c.roundRect(g, g, w - 2 * g, h - 2 * g, (h - 2 * g) * 0.45);
@@ -128,7 +127,6 @@ void buttonGlow(Canvas& c) {
     }
     c.roundRect(12, 12, w - 24, h - 24, (h - 24) * 0.42);
     c.stroke(hex(0xFFF6CC, 0.95), 2.5);
-    (void)cr;
 }
 
 void betCircle(Canvas& c) {
@@ -224,7 +222,7 @@ void plate(Canvas& c, const Rgb& top, const Rgb& bottom, bool goldEdge) {
 }
 
 void currentBalance(Canvas& c) {
-    double w = c.width(), h = c.height();
+    double h = c.height();
     plate(c, hex(0x24324A, 0.95), hex(0x0E1524, 0.95));
     coin(c, h * 0.52, h / 2, h * 0.34);
     TextStyle st;
@@ -233,7 +231,6 @@ void currentBalance(Canvas& c) {
     st.align = Align::Left;
     st.letterSpacing = 1.5;
     c.text("BALANCE", h * 1.0, h * 0.22, st);
-    (void)w;
 }
 
 void dealTimer(Canvas& c) {

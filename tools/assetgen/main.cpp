@@ -81,38 +81,38 @@ bool prepareRoot(const fs::path& root) {
 int generate(const std::string& out, const std::string& font, unsigned jobs) {
     fs::path root(out);
     if (!prepareRoot(root)) return 1;
-    std::vector<ImageSpec> images = imageCatalog();
-    std::vector<SheetSpec> sheets = sheetCatalog();
-    std::vector<SoundSpec> sounds = soundCatalog();
+    std::vector<ImageEntry> images = imageCatalog();
+    std::vector<SheetEntry> sheets = sheetCatalog();
+    std::vector<SoundEntry> sounds = soundCatalog();
 
     // One file per name: two pictures of the same bare name would shadow each other in the search path.
     std::map<std::string, std::string> byName;
     std::set<std::string> folders;
-    for (const ImageSpec& spec : images) {
-        if (!byName.emplace(baseName(spec.path), spec.path).second) {
-            std::fprintf(stderr, "assetgen: %s is in the catalogue twice\n", baseName(spec.path).c_str());
+    for (const ImageEntry& entry : images) {
+        if (!byName.emplace(baseName(entry.path), entry.path).second) {
+            std::fprintf(stderr, "assetgen: %s is in the catalogue twice\n", baseName(entry.path).c_str());
             return 1;
         }
-        folders.insert(fs::path(spec.path).parent_path().string());
+        folders.insert(fs::path(entry.path).parent_path().string());
     }
-    for (const SoundSpec& s : sounds) folders.insert(fs::path(s.path).parent_path().string());
-    for (const SheetSpec& s : sheets) folders.insert(fs::path(s.plist).parent_path().string());
+    for (const SoundEntry& s : sounds) folders.insert(fs::path(s.path).parent_path().string());
+    for (const SheetEntry& s : sheets) folders.insert(fs::path(s.plist).parent_path().string());
     folders.insert(fs::path(kFontPath).parent_path().string());
     for (const std::string& f : folders) fs::create_directories(root / f);
 
     std::vector<std::string> failures = parallel(images.size(), jobs, [&](size_t i, std::string& error) {
-        const ImageSpec& spec = images[i];
-        Canvas c(spec.width, spec.height);
-        spec.draw(c);
-        if (c.writePng((root / spec.path).string())) return true;
-        error = "cannot write " + spec.path;
+        const ImageEntry& entry = images[i];
+        Canvas c(entry.width, entry.height);
+        entry.draw(c);
+        if (c.writePng((root / entry.path).string())) return true;
+        error = "cannot write " + entry.path;
         return false;
     });
     std::vector<std::string> soundFailures = parallel(sounds.size(), jobs, [&](size_t i, std::string& error) {
         return encodeMp3(sounds[i].render(), sounds[i].stereo, (root / sounds[i].path).string(), error);
     });
     failures.insert(failures.end(), soundFailures.begin(), soundFailures.end());
-    for (const SheetSpec& sheet : sheets) {
+    for (const SheetEntry& sheet : sheets) {
         std::string error;
         if (!writeSheet(sheet, root.string(), byName, error)) failures.push_back(error);
     }
@@ -130,7 +130,7 @@ int generate(const std::string& out, const std::string& font, unsigned jobs) {
 // Length, peak and loudness of every sound, and of each bar of the music, to balance them by ear
 // and by number.
 int soundStats() {
-    for (const SoundSpec& s : soundCatalog()) {
+    for (const SoundEntry& s : soundCatalog()) {
         std::vector<float> pcm = s.render();
         int channels = s.stereo ? 2 : 1;
         double peak = 0, sum = 0;
