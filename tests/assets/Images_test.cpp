@@ -44,8 +44,12 @@ TEST_F(Images, EveryImageDecodesAndShowsSomething) {
     for (const std::string& path : pngs) {
         Image img = loadImage(root() + "/" + path);
         ASSERT_TRUE(img.valid()) << path << ": " << IMG_GetError();
-        EXPECT_LE(img.width, 2048) << path;
-        EXPECT_LE(img.height, 2048) << path;
+        // A picture never exceeds the design screen; only sprite-sheet atlases (beside their
+        // property list of the same name) may be larger.
+        fs::path list = fs::path(root()) / fs::path(path).replace_extension(".plist");
+        int maxW = fs::exists(list) ? 2048 : 1024, maxH = fs::exists(list) ? 2048 : 768;
+        EXPECT_LE(img.width, maxW) << path;
+        EXPECT_LE(img.height, maxH) << path;
         // Not empty and not one flat colour: something was drawn.
         std::set<uint32_t> colours;
         bool opaque = false;
