@@ -213,21 +213,23 @@ bool SpriteFrameCache::addFramesFromContent(const std::string& content, const st
         engine::log("sprite sheet %s has no frames", plistKey.c_str());
         return false;
     }
-    int format = 0;
+    double formatNumber = 0;
     std::string imageName = textureFileName;
     if (const PlistValue* metadata = root.find("metadata")) {
         if (const PlistValue* value = metadata->find("format");
             value && value->kind == PlistValue::Kind::Number)
-            format = int(value->number);
+            formatNumber = value->number;
         if (imageName.empty())
             if (const PlistValue* value = metadata->find("textureFileName");
                 value && value->kind == PlistValue::Kind::String)
                 imageName = value->text;
     }
-    if (format < 0 || format > 3) {
-        engine::log("sprite sheet %s has unknown format %d", plistKey.c_str(), format);
+    // Checked as a number first: a huge or fractional format must not be forced into an int.
+    if (!(formatNumber == 0 || formatNumber == 1 || formatNumber == 2 || formatNumber == 3)) {
+        engine::log("sprite sheet %s has unknown format %g", plistKey.c_str(), formatNumber);
         return false;
     }
+    int format = int(formatNumber);
     if (imageName.empty() && !plistKey.empty()) {
         size_t dot = plistKey.find_last_of('.');
         imageName = (dot == std::string::npos ? plistKey : plistKey.substr(0, dot)) + ".png";

@@ -151,3 +151,19 @@ TEST_F(SpriteFrameCacheTest, OversizedPictureIsRefusedBeforeDecoding) {
     png[19] = 0xA0;
     EXPECT_EQ(Texture::createWithImageData(png), nullptr);
 }
+
+TEST_F(SpriteFrameCacheTest, SheetFormatOutsideTheKnownOnesIsRefused) {
+    const std::string sheet = kSheet;
+    const std::string format = "<integer>2</integer>";
+    ASSERT_NE(sheet.find(format), std::string::npos);
+    ASSERT_TRUE(cache->addSpriteFramesWithFileContent(sheet, "sheet.png"));
+    cache->removeSpriteFrames();
+    // Too large for an int, not a number, or between two formats: none is one of formats 0-3.
+    for (const char* number : {"<real>1e300</real>", "<real>-1e10</real>", "<real>nan</real>",
+                               "<real>2.5</real>", "<integer>4</integer>"}) {
+        std::string odd = sheet;
+        odd.replace(odd.find(format), format.size(), number);
+        EXPECT_FALSE(cache->addSpriteFramesWithFileContent(odd, "sheet.png")) << number;
+        EXPECT_EQ(cache->getSpriteFrameCount(), 0u) << number;
+    }
+}
