@@ -18,10 +18,17 @@ struct Field {
     std::string* value;
 };
 
+// An http or https URL with a host after the scheme ("https:///" has none) and no spaces or control
+// characters.
 bool isHttpUrl(const std::string& text) {
     for (const char* scheme : {"http://", "https://"}) {
         std::string prefix(scheme);
-        if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0) return true;
+        if (text.compare(0, prefix.size(), prefix) != 0) continue;
+        if (text.size() == prefix.size() || text[prefix.size()] == '/') return false;
+        for (unsigned char c : text) {
+            if (c <= 0x20 || c == 0x7F) return false;
+        }
+        return true;
     }
     return false;
 }
@@ -91,13 +98,14 @@ bool BuildSettings::loadFromText(const std::string& json, std::string& error) {
         }
         *field.value = std::string(json_string_value(member), json_string_length(member));
         if (field.kind == Kind::Url) {
+            // The game appends its paths ("/appconfig/...") to the base addresses. Checked after the
+            // cut, so that "https:////" does not come out as "https:".
+            while (field.value->size() > 1 && field.value->back() == '/') field.value->pop_back();
             if (!isHttpUrl(*field.value)) {
                 json_decref(root);
                 error = std::string("\"") + field.key + "\" is not an http or https URL";
                 return false;
             }
-            // The game appends its paths ("/appconfig/...") to the base addresses.
-            while (field.value->size() > 1 && field.value->back() == '/') field.value->pop_back();
         }
     }
     json_decref(root);

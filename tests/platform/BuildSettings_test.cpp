@@ -89,6 +89,11 @@ TEST_F(BuildSettingsTest, RefusesBadFilesAndKeepsWhatItHad) {
         {"{\"config_service_url\": 7}", "\"config_service_url\" is missing or not text"},
         {with("config_service_url", "ftp://example.org"), "not an http or https URL"},
         {with("reachability_probe_url", "http://"), "not an http or https URL"},
+        // No host left once the trailing slashes go, no host at all, or not one URL.
+        {with("web_site", "https:////"), "\"web_site\" is not an http or https URL"},
+        {with("analytics_service_url", "http:///analytics"), "not an http or https URL"},
+        {with("google_play_base_url", "https://play.google.com details"), "not an http or https URL"},
+        {with("config_service_url", "http://127.0.0.1\\r\\nHost: other"), "not an http or https URL"},
         {with("security_token", "short"), "14 characters"},
         {with("security_token", "abcdefghij12345"), "14 characters"},
     };
