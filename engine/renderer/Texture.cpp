@@ -35,6 +35,16 @@ void initImageDecoders() {
     static bool initialised = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
     (void)initialised;
 }
+
+// The decoder for the bytes by their signature: only PNG, JPEG and BMP. SDL_image would also take
+// SVG, XCF, PCX and more, whose decoders have no business with downloaded bytes (the SVG one leaks
+// and rasterises at whatever size the text asks for).
+const char* imageType(SDL_RWops* stream) {
+    if (IMG_isPNG(stream)) return "PNG";
+    if (IMG_isJPG(stream)) return "JPG";
+    if (IMG_isBMP(stream)) return "BMP";
+    return nullptr;
+}
 }  // namespace
 
 Texture* Texture::createWithPixels(std::vector<uint8_t> rgba, int width, int height) {
@@ -51,7 +61,12 @@ Texture* Texture::createWithImageData(const std::vector<uint8_t>& bytes) {
     initImageDecoders();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!stream) return nullptr;
-    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    const char* type = imageType(stream);
+    if (!type) {
+        SDL_RWclose(stream);
+        return nullptr;
+    }
+    SDL_Surface* decoded = IMG_LoadTyped_RW(stream, 1, type);
     if (!decoded) return nullptr;
     if (decoded->w > kMaxImageSide || decoded->h > kMaxImageSide) {
         SDL_FreeSurface(decoded);
