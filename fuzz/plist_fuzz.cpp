@@ -26,7 +26,8 @@ void removeDirectory() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    g_directory = std::filesystem::temp_directory_path() / ("cardoria-plist-fuzz-" + std::to_string(::getpid()));
+    g_directory =
+        std::filesystem::temp_directory_path() / ("cardoria-plist-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(g_directory);
     std::atexit(removeDirectory);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 32, 32, SDL_PIXELFORMAT_RGBA32);

@@ -9,8 +9,10 @@
 #include "engine/base/Log.h"
 
 namespace {
+// A scheme, then a host: the game appends its paths to these.
 bool isHttpUrl(const std::string& text) {
-    return text.rfind("http://", 0) == 0 || text.rfind("https://", 0) == 0;
+    size_t hostAt = text.rfind("http://", 0) == 0 ? 7 : text.rfind("https://", 0) == 0 ? 8 : 0;
+    return hostAt > 0 && text.size() > hostAt && text[hostAt] != '/';
 }
 }  // namespace
 
@@ -27,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (!isHttpUrl(*url)) std::abort();
         }
         // The token never reaches a log line.
-        if (engine::logging::redact("token " + settings->getSecurityToken()).find(settings->getSecurityToken()) !=
-            std::string::npos)
+        if (engine::logging::redact("token " + settings->getSecurityToken())
+                .find(settings->getSecurityToken()) != std::string::npos)
             std::abort();
     } else {
         if (error.empty() || settings->getSecurityToken() != tokenBefore) std::abort();
