@@ -34,6 +34,29 @@ std::vector<uint8_t> bytesOf(const std::string& text) {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
 
+// SDL's allocator, watched: the largest request it was asked for, and requests past 64 MB refused so
+// that an oversized claim cannot take the test down.
+size_t g_largestRequest = 0;
+SDL_malloc_func g_malloc;
+SDL_calloc_func g_calloc;
+SDL_realloc_func g_realloc;
+SDL_free_func g_free;
+constexpr size_t kRefusedAbove = size_t(64) << 20;
+
+bool watch(size_t size) {
+    if (size > g_largestRequest) g_largestRequest = size;
+    return size <= kRefusedAbove;
+}
+void* watchedMalloc(size_t size) {
+    return watch(size) ? g_malloc(size) : nullptr;
+}
+void* watchedCalloc(size_t count, size_t size) {
+    return watch(count * size) ? g_calloc(count, size) : nullptr;
+}
+void* watchedRealloc(void* memory, size_t size) {
+    return watch(size) ? g_realloc(memory, size) : nullptr;
+}
+
 class TextureTest : public ::testing::Test {
 protected:
     void TearDown() override { AutoreleasePool::getInstance()->drain(); }
@@ -61,4 +84,30 @@ TEST_F(TextureTest, OtherFormatsTheImageLibraryKnowsAreRefused) {
         "/* XPM */\nstatic char *x[] = {\"2 1 1 1\", \"a c #FF0000\", \"aa\"};\n",
     };
     for (const char* text : texts) EXPECT_EQ(Texture::createWithImageData(bytesOf(text)), nullptr) << text;
+}
+
+TEST_F(TextureTest, OversizedPictureIsRefusedBeforeTheDecoderAllocatesIt) {
+    // Small files whose headers claim 20000 x 20000 pixels (1.2 GB once decoded).
+    std::vector<uint8_t> bmp = encoded(Format::Bmp, 4, 4);
+    std::vector<uint8_t> jpeg = encoded(Format::Jpeg, 4, 4);
+    ASSERT_GT(bmp.size(), 26u);
+    for (size_t at : {18, 22}) {
+        bmp[at] = 0x20;
+        bmp[at + 1] = 0x4E;
+    }
+    size_t frame = 2;
+    while (frame + 9 < jpeg.size() && !(jpeg[frame] == 0xFF && jpeg[frame + 1] == 0xC0)) ++frame;
+    ASSERT_LT(frame + 9, jpeg.size()) << "no frame header";
+    for (size_t at : {frame + 5, frame + 7}) {
+        jpeg[at] = 0x4E;
+        jpeg[at + 1] = 0x20;
+    }
+    SDL_GetMemoryFunctions(&g_malloc, &g_calloc, &g_realloc, &g_free);
+    ASSERT_EQ(SDL_SetMemoryFunctions(watchedMalloc, watchedCalloc, watchedRealloc, g_free), 0);
+    for (const std::vector<uint8_t>* bytes : {&bmp, &jpeg}) {
+        g_largestRequest = 0;
+        EXPECT_EQ(Texture::createWithImageData(*bytes), nullptr);
+        EXPECT_LE(g_largestRequest, kRefusedAbove) << (bytes == &bmp ? "BMP" : "JPEG");
+    }
+    SDL_SetMemoryFunctions(g_malloc, g_calloc, g_realloc, g_free);
 }
