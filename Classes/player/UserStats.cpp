@@ -21,6 +21,9 @@ namespace {
 const char* kFont = "fonts/gadugib.ttf";
 constexpr int kNoScale = -1;
 constexpr int kOverallRow = 5;
+// Shares of the board's height: the centre of the lowest row and of the reset button under it.
+constexpr float kFirstRowHeight = 0.21f;
+constexpr float kResetButtonHeight = 0.09f;
 
 // Row names from the top down; the values of the first five are the counters in this order.
 const char* const kRowNames[6] = {"Games Played", "Games Won",      "BlackJack Wins",
@@ -85,8 +88,9 @@ void UserStats::createComponent() {
 
     const int counters[5] = {records->getGamesPlayed(), records->getGamesWon(), records->getBlackjackWins(),
                              records->getDoubleWins(), records->getInsuranceWins()};
-    // Rows are laid from the bottom up: the overall score first, the games played last.
-    float y = base->getContentSize().height * 0.13f;
+    // Rows are laid from the bottom up: the overall score first, the games played last. They start
+    // high enough to leave the reset button room on the board under them.
+    float y = base->getContentSize().height * kFirstRowHeight;
     for (int row = kOverallRow; row >= 0; --row) {
         Node* strip = imageOrStandIn("nametab_base.png", kNoScale, Vec2(base->getContentSize().width / 2, y));
         base->addChild(strip);
@@ -120,7 +124,7 @@ void UserStats::createComponent() {
     }
     if (resetButton_) {
         resetButton_->setTag(kResetButtonTag);
-        resetButton_->setPosition(at(base, 0.5f, 0.0f));
+        resetButton_->setPosition(at(base, 0.5f, kResetButtonHeight));
         menu->addChild(resetButton_);
         if (counters[0] < 1) showResetDisabled();
     }
