@@ -16,9 +16,12 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DaliyChallengeTasks.h"
+#include "player/PopupParts.h"
 #include "player/UserDefaultsClass.h"
 
 using namespace engine;
+using popup_parts::imageOrStandIn;
+using popup_parts::pointAt;
 
 namespace {
 DataModel* g_instance = nullptr;
@@ -63,24 +66,6 @@ Vec2 screenCentre() {
     return Vec2(win.width / 2, win.height / 2);
 }
 
-// A sprite of the image, or an empty stand-in of that place when the image is missing, so that a
-// popup missing one picture still works.
-Node* imageNode(const std::string& file, int scaleType, const Vec2& position) {
-    Node* node = GameManager::sharedGameManager()->createSpriteAndSetPosition(file, scaleType, position, -1);
-    if (node) return node;
-    engine::log(" missing image %s ", file.c_str());
-    node = Node::create();
-    node->setAnchorPoint(Vec2(0.5f, 0.5f));
-    node->setPosition(position);
-    return node;
-}
-
-// Point at a fraction of a node's own size, in its own space.
-Vec2 at(const Node* node, float x, float y) {
-    const Size& size = node->getContentSize();
-    return Vec2(size.width * x, size.height * y);
-}
-
 // A button of the shared popups: the images, or a plain tappable item when they are missing.
 MenuItem* popupButton(const std::string& normal, const std::string& pressed, int tag, const Vec2& position) {
     MenuCallback callback = [](Ref* sender) { DataModel::sharedDataModel()->menuCB(sender); };
@@ -97,7 +82,7 @@ MenuItem* popupButton(const std::string& normal, const std::string& pressed, int
 
 // loading_icon.png on top of a loader base, turning once every two seconds for as long as it lives.
 void addTurningIcon(Node* base) {
-    Node* icon = imageNode("loading_icon.png", kNoScale, at(base, 0.5f, 0.5f));
+    Node* icon = imageOrStandIn("loading_icon.png", kNoScale, pointAt(base, 0.5f, 0.5f));
     icon->runAction(RepeatForever::create(RotateBy::create(2.0f, 360.0f)));
     base->addChild(icon, 1);
 }
@@ -250,7 +235,7 @@ void DataModel::setMileStoneAchivedPopUp(int level) {
     setTouchSwallowing(popup);
     scene->addChild(popup, 1000, kMileStonePopupTag);
 
-    Node* background = imageNode("dailyChallenge_pop_bg.png", kNoScale, screenCentre());
+    Node* background = imageOrStandIn("dailyChallenge_pop_bg.png", kNoScale, screenCentre());
     manager->setMunnalScaleAcceptRadio(background);
     popup->addChild(background);
 
@@ -259,8 +244,8 @@ void DataModel::setMileStoneAchivedPopUp(int level) {
     char text[64];
     std::snprintf(text, sizeof text, "\"Milestone %d\"", level);
     const Color3B gold(255, 240, 150);
-    Label* title =
-        manager->createLabelAndSetPosition(text, kFont, 48, gold, at(background, 0.5f, 0.45f), kNoScale, -1);
+    Label* title = manager->createLabelAndSetPosition(text, kFont, 48, gold, pointAt(background, 0.5f, 0.45f),
+                                                      kNoScale, -1);
     if (title) {
         background->addChild(title);
         std::snprintf(text, sizeof text, "Prize Money %d ", mileStonePrize_);
@@ -273,9 +258,9 @@ void DataModel::setMileStoneAchivedPopUp(int level) {
     }
 
     // Clear of the board's inner frame line.
-    Menu* menu = Menu::create(
-        popupButton("collect_btn.png", "collect_btn_tap.png", kCollectButtonTag, at(background, 0.5f, 0.14f)),
-        nullptr);
+    Menu* menu = Menu::create(popupButton("collect_btn.png", "collect_btn_tap.png", kCollectButtonTag,
+                                          pointAt(background, 0.5f, 0.14f)),
+                              nullptr);
     menu->setPosition(Vec2::ZERO);
     background->addChild(menu, 1);
 }
@@ -291,7 +276,7 @@ void DataModel::setupArearsCoinsPop(Node* parent) {
     setTouchSwallowing(popup);
     parent->addChild(popup, 1000, kArearsPopupTag);
 
-    Node* base = imageNode("arearpopup_base.png", GameManager::kScaleFitted, screenCentre());
+    Node* base = imageOrStandIn("arearpopup_base.png", GameManager::kScaleFitted, screenCentre());
     popup->addChild(base);
 
     char text[48];
@@ -300,11 +285,11 @@ void DataModel::setupArearsCoinsPop(Node* parent) {
     // Centred under the board's message, halfway between it and the button, in the gold of the
     // other prizes.
     if (Label* coins = manager->createLabelAndSetPosition(text, kFont, 60, Color3B(255, 240, 150),
-                                                          at(base, 0.5f, 0.40f), kNoScale, -1))
+                                                          pointAt(base, 0.5f, 0.40f), kNoScale, -1))
         base->addChild(coins);
 
     Menu* menu = Menu::create(
-        popupButton("thanksbutton.png", "thanksbutton_tap.png", kThanksButtonTag, at(base, 0.5f, 0.15f)),
+        popupButton("thanksbutton.png", "thanksbutton_tap.png", kThanksButtonTag, pointAt(base, 0.5f, 0.15f)),
         nullptr);
     menu->setPosition(Vec2::ZERO);
     base->addChild(menu, 1);
@@ -314,7 +299,7 @@ Node* DataModel::setupLoaderOnScreen(Node* parent, const Vec2& position) {
     LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
     Size win = Director::getInstance()->getWinSize();
     Vec2 place = position.x > 0 ? position : Vec2(win.width * 0.5f, win.height * 0.4f);
-    Node* base = imageNode("loading_base.png", GameManager::kScaleFitted, place);
+    Node* base = imageOrStandIn("loading_base.png", GameManager::kScaleFitted, place);
     addTurningIcon(base);
     layer->addChild(base);
     if (parent) parent->addChild(layer, 100);
@@ -326,13 +311,14 @@ Node* DataModel::showSplashScreen(Node* parent) {
     LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
     Size win = Director::getInstance()->getWinSize();
 
-    Node* background = imageNode("lobbybg.png", kNoScale, screenCentre());
+    Node* background = imageOrStandIn("lobbybg.png", kNoScale, screenCentre());
     background->setScale(manager->getScaleFactorX(), manager->getScaleFactorY());
     layer->addChild(background);
     layer->addChild(
-        imageNode("titleart.png", GameManager::kScaleFitted, Vec2(win.width * 0.5f, win.height * 0.65f)), 1);
-    Node* loader =
-        imageNode("loading_base.png", GameManager::kScaleFitted, Vec2(win.width * 0.5f, win.height * 0.25f));
+        imageOrStandIn("titleart.png", GameManager::kScaleFitted, Vec2(win.width * 0.5f, win.height * 0.65f)),
+        1);
+    Node* loader = imageOrStandIn("loading_base.png", GameManager::kScaleFitted,
+                                  Vec2(win.width * 0.5f, win.height * 0.25f));
     addTurningIcon(loader);
     layer->addChild(loader, 1);
 

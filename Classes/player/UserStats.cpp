@@ -13,9 +13,12 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DataModel.h"
+#include "player/PopupParts.h"
 #include "player/UserDefaultsClass.h"
 
 using namespace engine;
+using popup_parts::imageOrStandIn;
+using popup_parts::pointAt;
 
 namespace {
 const char* kFont = "fonts/gadugib.ttf";
@@ -29,20 +32,6 @@ constexpr float kResetButtonHeight = 0.09f;
 const char* const kRowNames[6] = {"Games Played", "Games Won",      "BlackJack Wins",
                                   "Double Wins",  "Insurance Wins", "Overall Score"};
 
-Vec2 at(const Node* node, float x, float y) {
-    const Size& size = node->getContentSize();
-    return Vec2(size.width * x, size.height * y);
-}
-
-Node* imageOrStandIn(const std::string& file, int scaleType, const Vec2& position) {
-    Node* node = GameManager::sharedGameManager()->createSpriteAndSetPosition(file, scaleType, position, -1);
-    if (node) return node;
-    engine::log(" missing image %s ", file.c_str());
-    node = Node::create();
-    node->setAnchorPoint(Vec2(0.5f, 0.5f));
-    node->setPosition(position);
-    return node;
-}
 }  // namespace
 
 UserStats* UserStats::create() {
@@ -97,14 +86,14 @@ void UserStats::createComponent() {
         y += strip->getContentSize().height * 1.07f;
 
         if (Label* name = manager->createLabelAndSetPosition(kRowNames[row], kFont, 65, Color3B::WHITE,
-                                                             at(strip, 0.10f, 0.5f), kNoScale, -1)) {
+                                                             pointAt(strip, 0.10f, 0.5f), kNoScale, -1)) {
             name->setAnchorPoint(Vec2(0.0f, 0.5f));
             strip->addChild(name);
         }
         std::string value =
             row == kOverallRow ? overallScoreText(counters[1], counters[0]) : std::to_string(counters[row]);
         if (Label* label = manager->createLabelAndSetPosition(value, kFont, 65, Color3B::WHITE,
-                                                              at(strip, 0.92f, 0.5f), kNoScale, -1)) {
+                                                              pointAt(strip, 0.92f, 0.5f), kNoScale, -1)) {
             label->setAnchorPoint(Vec2(1.0f, 0.5f));
             strip->addChild(label);
             valueLabels_[row] = label;
@@ -119,12 +108,12 @@ void UserStats::createComponent() {
     if (close) {
         close->setTag(kCloseButtonTag);
         close->setAnchorPoint(Vec2(0.75f, 0.5f));
-        close->setPosition(at(base, 0.99f, 0.92f));
+        close->setPosition(pointAt(base, 0.99f, 0.92f));
         menu->addChild(close);
     }
     if (resetButton_) {
         resetButton_->setTag(kResetButtonTag);
-        resetButton_->setPosition(at(base, 0.5f, kResetButtonHeight));
+        resetButton_->setPosition(pointAt(base, 0.5f, kResetButtonHeight));
         menu->addChild(resetButton_);
         if (counters[0] < 1) showResetDisabled();
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "PlayerSceneFixture.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
@@ -164,6 +166,19 @@ TEST_F(DataModelPopupsTest, EachPopupCollectsItsOwnCoinsWhenBothAreOpen) {
 
     tap(findTag(milestonePopup(), DataModel::kCollectButtonTag));
     EXPECT_EQ(model->getUserTotalAmount(), 3800u);
+}
+
+TEST_F(DataModelPopupsTest, APopupMissingItsBoardPictureStillCollects) {
+    ASSERT_TRUE(std::filesystem::remove(std::filesystem::path(contentRoot()) / "arearpopup_base.png"));
+    store()->setIntegerForKey("arear_coins", 300);
+    DataModel* model = playerWithCompletedTasks(1000, 0);
+    model->setupArearsCoinsPop(nullptr);
+    ASSERT_NE(arrearsPopup(), nullptr);
+    EXPECT_NE(findText(arrearsPopup(), "300 coins"), nullptr);
+
+    tap(findTag(arrearsPopup(), DataModel::kThanksButtonTag));
+    EXPECT_EQ(arrearsPopup(), nullptr);
+    EXPECT_EQ(model->getUserTotalAmount(), 1300u);
 }
 
 TEST_F(DataModelPopupsTest, OnlyTheSharedPopupsHoldTheBackKey) {
