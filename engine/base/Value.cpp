@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/base/JsonString.h"
+
 namespace engine {
 namespace {
 
@@ -76,32 +78,6 @@ std::string shortestText(T value) {
     return std::string(buffer, result.ptr);
 }
 
-void describeText(const std::string& text, std::string* out) {
-    out->push_back('"');
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out->append("\\\"");
-                break;
-            case '\\':
-                out->append("\\\\");
-                break;
-            case '\n':
-                out->append("\\n");
-                break;
-            case '\t':
-                out->append("\\t");
-                break;
-            case '\r':
-                out->append("\\r");
-                break;
-            default:
-                out->push_back(c);
-        }
-    }
-    out->push_back('"');
-}
-
 void describe(const Value& value, std::string* out) {
     switch (value.getType()) {
         case Value::Type::NONE:
@@ -114,7 +90,7 @@ void describe(const Value& value, std::string* out) {
             out->append(value.asString());
             break;
         case Value::Type::STRING:
-            describeText(value.asString(), out);
+            appendJsonString(value.asString(), false, out);
             break;
         case Value::Type::VECTOR: {
             out->push_back('[');
@@ -133,7 +109,7 @@ void describe(const Value& value, std::string* out) {
             for (const auto& [key, item] : value.asValueMap()) {
                 if (!first) out->append(", ");
                 first = false;
-                describeText(key, out);
+                appendJsonString(key, false, out);
                 out->append(": ");
                 describe(item, out);
             }

@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "engine/base/JsonString.h"
 #include "engine/json/JanssonValue.h"
 
 namespace engine {
@@ -77,102 +77,10 @@ bool convert(const json_t* node, Value& out, int depth) {
     return true;
 }
 
-// Length of the UTF-8 sequence starting at text[i] and its code point; 0 when it is not valid
-// UTF-8 (overlong forms, surrogates and values past U+10FFFF included).
-size_t decodeUtf8(const std::string& text, size_t i, uint32_t* codePoint) {
-    auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
-    unsigned char lead = byte(i);
-    size_t length;
-    uint32_t value;
-    if (lead < 0x80) {
-        *codePoint = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(i + k) & 0x3F);
-    }
-    static const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    *codePoint = value;
-    return length;
-}
-
-bool validUtf8(const std::string& text) {
-    uint32_t codePoint;
-    for (size_t i = 0; i < text.size();) {
-        size_t length = decodeUtf8(text, i, &codePoint);
-        if (length == 0) return false;
-        i += length;
-    }
-    return true;
-}
-
-void appendEscape(uint32_t unit, std::string* out) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(unit));
-    out->append(buffer);
-}
-
 // Appends the string as JSON; false (and nothing appended) when it is not UTF-8.
 bool writeString(const std::string& text, bool ensureAscii, std::string* out) {
-    if (!validUtf8(text)) return false;
-    out->push_back('"');
-    for (size_t i = 0; i < text.size();) {
-        uint32_t codePoint;
-        size_t length = decodeUtf8(text, i, &codePoint);
-        switch (codePoint) {
-            case '"':
-                out->append("\\\"");
-                break;
-            case '\\':
-                out->append("\\\\");
-                break;
-            case '\b':
-                out->append("\\b");
-                break;
-            case '\f':
-                out->append("\\f");
-                break;
-            case '\n':
-                out->append("\\n");
-                break;
-            case '\r':
-                out->append("\\r");
-                break;
-            case '\t':
-                out->append("\\t");
-                break;
-            default:
-                if (codePoint < 0x20) {
-                    appendEscape(codePoint, out);
-                } else if (codePoint >= 0x80 && ensureAscii) {
-                    if (codePoint >= 0x10000) {
-                        uint32_t offset = codePoint - 0x10000;
-                        appendEscape(0xD800 + (offset >> 10), out);
-                        appendEscape(0xDC00 + (offset & 0x3FF), out);
-                    } else {
-                        appendEscape(codePoint, out);
-                    }
-                } else {
-                    out->append(text, i, length);
-                }
-        }
-        i += length;
-    }
-    out->push_back('"');
+    if (!isValidUtf8(text)) return false;
+    appendJsonString(text, ensureAscii, out);
     return true;
 }
 
@@ -296,7 +204,7 @@ JanssonPtr toJansson(const Value& value) {
             JanssonPtr object(json_object());
             for (const auto& [key, item] : value.asValueMap()) {
                 JanssonPtr member = toJansson(item);
-                if (member && validUtf8(key)) {
+                if (member && isValidUtf8(key)) {
                     json_object_setn_new(object.get(), key.data(), key.size(), member.release());
                 }
             }
