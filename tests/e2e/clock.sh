@@ -1,15 +1,7 @@
 #!/usr/bin/env bash
 # --time sets the wall clock the game reads: the challenge day starts at the launch time and a
 # later launch rolls it on by whole days.
-set -u
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 printf 'wait 0.5\nget daily_challenge_time text\n' >"$work/read.txt"
 

@@ -1,14 +1,6 @@
 #!/usr/bin/env bash
 # The cardoria command line: --help, --version, bad options, no display, bad settings.
-set -u
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 out="$("$game" --help)" || fail "--help exits $?"
 grep -q '^Usage: cardoria' <<<"$out" || fail "--help shows no usage line"

@@ -1,15 +1,7 @@
 #!/usr/bin/env bash
 # A headless scripted session: stored settings before and during the run, output lines, waits,
 # expectations, the scene dump and a screenshot; a second run sees what the first one stored.
-set -u
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 cat >"$work/first.txt" <<'SCRIPT'
 # written before the game starts

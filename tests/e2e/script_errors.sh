@@ -1,15 +1,7 @@
 #!/usr/bin/env bash
 # Commands that cannot be carried out: the error names the line, the process exits 2 after the
 # game's exit sequence, and nothing after the bad command runs.
-set -u
-game="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 run() {  # run NAME: plays $work/NAME.txt
   "$game" --headless --data-dir "$work/data" --script "$work/$1.txt" >"$work/$1.out" 2>"$work/$1.err"
