@@ -239,17 +239,17 @@ void DataModel::setMileStoneAchivedPopUp(int level) {
     manager->setMunnalScaleAcceptRadio(background);
     popup->addChild(background);
 
-    // The title and the prize share the dark panel under the trophy: the title on its upper half,
-    // the prize just under the title's lower edge, large enough to read at a glance.
+    // The prize hangs under the title's lower edge: a plain 0.9 of its own height below the title's
+    // centre would draw the two lines over each other.
     char text[64];
     std::snprintf(text, sizeof text, "\"Milestone %d\"", level);
     const Color3B gold(255, 240, 150);
-    Label* title = manager->createLabelAndSetPosition(text, kFont, 48, gold, pointAt(background, 0.5f, 0.45f),
+    Label* title = manager->createLabelAndSetPosition(text, kFont, 36, gold, pointAt(background, 0.5f, 0.45f),
                                                       kNoScale, -1);
     if (title) {
         background->addChild(title);
         std::snprintf(text, sizeof text, "Prize Money %d ", mileStonePrize_);
-        Label* prize = manager->createLabelAndSetPosition(text, kFont, 40, gold, Vec2::ZERO, kNoScale, -1);
+        Label* prize = manager->createLabelAndSetPosition(text, kFont, 28, gold, Vec2::ZERO, kNoScale, -1);
         if (prize) {
             float titleBottom = title->getPositionY() - title->getContentSize().height / 2;
             prize->setPosition(title->getPositionX(), titleBottom - prize->getContentSize().height * 0.6f);
@@ -257,9 +257,8 @@ void DataModel::setMileStoneAchivedPopUp(int level) {
         }
     }
 
-    // Clear of the board's inner frame line.
     Menu* menu = Menu::create(popupButton("collect_btn.png", "collect_btn_tap.png", kCollectButtonTag,
-                                          pointAt(background, 0.5f, 0.14f)),
+                                          pointAt(background, 0.5f, 0.11f)),
                               nullptr);
     menu->setPosition(Vec2::ZERO);
     background->addChild(menu, 1);
@@ -282,10 +281,8 @@ void DataModel::setupArearsCoinsPop(Node* parent) {
     char text[48];
     std::snprintf(text, sizeof text, "%d coins",
                   UserDefault::getInstance()->getIntegerForKey("arear_coins", 0));
-    // Centred under the board's message, halfway between it and the button, in the gold of the
-    // other prizes.
-    if (Label* coins = manager->createLabelAndSetPosition(text, kFont, 60, Color3B(255, 240, 150),
-                                                          pointAt(base, 0.5f, 0.40f), kNoScale, -1))
+    if (Label* coins = manager->createLabelAndSetPosition(text, kFont, 40, Color3B::WHITE,
+                                                          pointAt(base, 0.53f, 0.35f), kNoScale, -1))
         base->addChild(coins);
 
     Menu* menu = Menu::create(

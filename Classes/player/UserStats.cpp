@@ -24,9 +24,9 @@ namespace {
 const char* kFont = "fonts/gadugib.ttf";
 constexpr int kNoScale = -1;
 constexpr int kOverallRow = 5;
-// Shares of the board's height: the centre of the lowest row and of the reset button under it.
-constexpr float kFirstRowHeight = 0.21f;
-constexpr float kResetButtonHeight = 0.09f;
+// Share of the board's height at which the lowest row is centred; the reset button sits on the
+// board's bottom edge under it.
+constexpr float kFirstRowHeight = 0.13f;
 
 // Row names from the top down; the values of the first five are the counters in this order.
 const char* const kRowNames[6] = {"Games Played", "Games Won",      "BlackJack Wins",
@@ -77,8 +77,7 @@ void UserStats::createComponent() {
 
     const int counters[5] = {records->getGamesPlayed(), records->getGamesWon(), records->getBlackjackWins(),
                              records->getDoubleWins(), records->getInsuranceWins()};
-    // Rows are laid from the bottom up: the overall score first, the games played last. They start
-    // high enough to leave the reset button room on the board under them.
+    // Rows are laid from the bottom up: the overall score first, the games played last.
     float y = base->getContentSize().height * kFirstRowHeight;
     for (int row = kOverallRow; row >= 0; --row) {
         Node* strip = imageOrStandIn("nametab_base.png", kNoScale, Vec2(base->getContentSize().width / 2, y));
@@ -113,7 +112,7 @@ void UserStats::createComponent() {
     }
     if (resetButton_) {
         resetButton_->setTag(kResetButtonTag);
-        resetButton_->setPosition(pointAt(base, 0.5f, kResetButtonHeight));
+        resetButton_->setPosition(pointAt(base, 0.5f, 0.0f));
         menu->addChild(resetButton_);
         if (counters[0] < 1) showResetDisabled();
     }

@@ -216,7 +216,9 @@ TEST_F(PopupGalleryTest, StatisticsPopupRowsFitTheirStrips) {
     Node* reset = findTag(popup, UserStats::kResetButtonTag);
     Node* close = findTag(popup, UserStats::kCloseButtonTag);
     ASSERT_TRUE(reset && close && previousStrip);
-    EXPECT_TRUE(inside(reset, base, "reset button"));
+    // The reset button sits on the middle of the board's bottom edge.
+    EXPECT_NEAR(onScreen(reset).getMidX(), onScreen(base).getMidX(), 1.0f);
+    EXPECT_NEAR(onScreen(reset).getMidY(), onScreen(base).getMinY(), 1.0f);
     EXPECT_TRUE(inside(close, popup, "close button"));
     EXPECT_TRUE(apart(reset, previousStrip, "reset button and last row"));
     EXPECT_TRUE(apart(close, findText(popup, "Games Played")->getParent(), "close button and first row"));
