@@ -177,6 +177,11 @@ std::vector<ImageEntry> imageCatalog() {
     cat.add("lobbyAssests", "arearpopup_base.png", 520, 360, [](Canvas& c) {
         textBoard(c, "BONUS COINS", {"Coins have been added for you!", "Tap THANKS to collect them."}, 110,
                   20);
+        // A pair of gold coins on the left of the amount line, which the game writes a touch right of
+        // the middle at 35 % of the height.
+        const double lineY = c.height() * 0.65;
+        coin(c, c.width() * 0.17, lineY + 4, 20);
+        coin(c, c.width() * 0.24, lineY - 2, 20);
     });
     cat.wordButton("lobbyAssests", "thanksbutton", 190, 62, "THANKS", colors::green);
 
