@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/director/Director.h"
+#include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 
@@ -27,7 +28,17 @@ bool imageMatches(const std::string& shown, const std::string& wanted) {
            shown.compare(shown.size() - wanted.size(), wanted.size(), wanted) == 0;
 }
 
+// The pictures a menu item draws itself with are its own children; the item is what a selector
+// finds, so its pictures do not count as matches of their own.
+bool isMenuItemPicture(const Node& node) {
+    const auto* item = dynamic_cast<const engine::MenuItemSprite*>(node.getParent());
+    if (item == nullptr) return false;
+    return &node == item->getNormalImage() || &node == item->getSelectedImage() ||
+           &node == item->getDisabledImage();
+}
+
 bool partMatches(const SelectorPart& part, const Node& node) {
+    if (isMenuItemPicture(node)) return false;
     switch (part.kind) {
         case SelectorPart::Kind::Tag:
             return node.getTag() == part.tag;

@@ -16,7 +16,8 @@ std::vector<engine::Node*> scriptRoots();
 // The visible nodes matching the selector under the roots. Visible means the node and every
 // ancestor are visible. The search is depth first, a node before its children and children in
 // drawing order (z-order, then order of arrival); a root itself can match the first part. Each
-// later part is searched under the matches of the part before it.
+// later part is searched under the matches of the part before it. The pictures a menu item draws
+// itself with are part of the item and never match on their own.
 std::vector<engine::Node*> findNodes(const Selector& selector, const std::vector<engine::Node*>& roots);
 
 // One dump line, indented two spaces per depth:

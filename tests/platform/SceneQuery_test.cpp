@@ -4,8 +4,12 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "support/HeadlessFixture.h"
 
 namespace {
 
@@ -121,6 +125,40 @@ TEST_F(SceneQueryTest, HiddenRootHidesEverything) {
     scene_->setVisible(false);
     EXPECT_EQ(tagsFound("image:circle.png"), std::vector<int>{10});
     EXPECT_TRUE(tagsFound("tag:100").empty());
+}
+
+// Real menu items draw their image through a child sprite of the same image: the item is the one
+// match, so #K counts items, not the item and its own picture.
+class MenuItemQueryTest : public HeadlessFixture {};
+
+TEST_F(MenuItemQueryTest, AMenuItemIsOneMatchOfItsImage) {
+    useTestContent();
+    ASSERT_TRUE(writeTestImage("circle.png", 40, 40));
+    ASSERT_TRUE(writeTestImage("circle_s.png", 40, 40));
+    engine::Scene* scene = engine::Scene::create();
+    engine::MenuItemImage* first = engine::MenuItemImage::create("circle.png", "circle_s.png", nullptr);
+    engine::MenuItemImage* second = engine::MenuItemImage::create("circle.png", "circle_s.png", nullptr);
+    ASSERT_TRUE(first && second);
+    first->setTag(1);
+    second->setTag(2);
+    scene->addChild(engine::Menu::create(first, second));
+    engine::Sprite* loose = engine::Sprite::create("circle.png");
+    ASSERT_NE(loose, nullptr);
+    scene->addChild(loose, 0, 3);
+
+    auto tags = [&](const std::string& text) {
+        desktop::Selector selector;
+        std::string error;
+        EXPECT_TRUE(desktop::parseSelector(text, selector, error)) << error;
+        std::vector<int> found;
+        for (engine::Node* node : desktop::findNodes(selector, {scene})) found.push_back(node->getTag());
+        return found;
+    };
+    EXPECT_EQ(tags("image:circle.png"), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(tags("image:circle.png#1"), std::vector<int>{2});
+    EXPECT_EQ(tags("image:circle.png#2"), std::vector<int>{3});
+    EXPECT_TRUE(tags("image:circle_s.png").empty());  // the pressed picture is not showing
+    EXPECT_TRUE(tags("tag:1 > image:circle.png").empty());
 }
 
 TEST(SceneQuery, RootsAreTheRunningSceneThenTheNotificationNode) {
