@@ -45,8 +45,10 @@ void Deck::shuffle() {
         int j = r % (i + 1);
         std::swap(cards_[i], cards_[j]);
     }
+    // The first shuffle of a new shoe readies it; only a reshuffle drops the scripted cards.
+    if (shuffled_ || nextCard_ > 0) scriptedCards().clear();
+    shuffled_ = true;
     nextCard_ = 0;
-    scriptedCards().clear();
 }
 
 Card* Deck::dealCard() {

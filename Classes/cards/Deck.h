@@ -39,8 +39,8 @@ public:
 
     // Scripted sessions fix the next cards that dealCard hands out, as (value, suit) pairs, for
     // whichever shoe deals next. Each one is moved up from further down the shoe, so the shoe
-    // still holds every card eight times. A reshuffle drops whatever is left of them, and a card
-    // no longer in the unused part of the shoe is skipped.
+    // still holds every card eight times. The first shuffle of a new shoe keeps them; a reshuffle
+    // drops whatever is left of them, and a card no longer in the unused part of the shoe is skipped.
     static void setScriptedCards(const std::vector<std::pair<int, int>>& valueSuit);
     static const std::vector<std::pair<int, int>>& getScriptedCards();
 
@@ -49,4 +49,5 @@ private:
 
     std::vector<std::unique_ptr<Card>> cards_;
     int nextCard_ = 0;
+    bool shuffled_ = false;
 };

@@ -170,6 +170,22 @@ TEST_F(DeckTest, ScriptedCardsComeFirstAndKeepTheShoeWhole) {
     EXPECT_TRUE(Deck::getScriptedCards().empty());
 }
 
+TEST_F(DeckTest, ScriptedCardsSurviveTheFirstShuffleOfANewShoe) {
+    // Cards asked for before the table opens: its new shoe is shuffled once, which is no reshuffle.
+    Deck::setScriptedCards({{10, 0}, {7, 1}});
+    Deck deck;
+    deck.shuffle();
+    EXPECT_EQ(deck.dealCard()->toString(), "10 of Spades");
+    EXPECT_EQ(deck.dealCard()->toString(), "7 of Hearts");
+
+    // A later shuffle of the same shoe drops them, even before a card was dealt from it.
+    Deck::setScriptedCards({{13, 3}});
+    Deck second;
+    second.shuffle();
+    second.shuffle();
+    EXPECT_TRUE(Deck::getScriptedCards().empty());
+}
+
 TEST_F(DeckTest, ScriptedCardNotInTheShoeIsSkipped) {
     Deck deck;
     deck.shuffle();
