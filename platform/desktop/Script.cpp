@@ -317,8 +317,12 @@ bool parseLine(const std::string& line, Command& command, std::string& error, Ke
         case CommandKind::Resume:
             return argumentCount(0);
         case CommandKind::Key:
-            if (!argumentCount(1)) return false;
-            command.name = words[1];
+            // SDL key names may hold spaces ("Keypad Enter", "AC Back"): the name is the rest.
+            command.name = trim(restAfterWords(stripComment(line), 1));
+            if (command.name.empty()) {
+                error = "key needs the SDL name of a key";
+                return false;
+            }
             if (keyNameCheck && !keyNameCheck(command.name)) {
                 error = "unknown key '" + command.name + "'";
                 return false;

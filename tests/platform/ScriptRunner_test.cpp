@@ -171,15 +171,19 @@ TEST_F(ScriptRunnerTest, DragMovesInStepsOnePerFrame) {
 
 TEST_F(ScriptRunnerTest, KeysAndTheBackKey) {
     using engine::EventKeyboard;
-    auto runner = runnerFor("back\nkey Return\nkey Escape\nkey Backspace\n");
+    // SDL names may hold spaces: the name is the rest of the line.
+    auto runner =
+        runnerFor("back\nkey Return\nkey Escape\nkey Backspace\nkey Keypad Enter  # the pad's own\n");
     runToEnd(*runner);
     std::vector<std::pair<EventKeyboard::KeyCode, bool>> expected = {
         {EventKeyboard::KeyCode::KEY_BACK, true},  {EventKeyboard::KeyCode::KEY_BACK, false},
         {EventKeyboard::KeyCode::KEY_ENTER, true}, {EventKeyboard::KeyCode::KEY_ENTER, false},
         {EventKeyboard::KeyCode::KEY_BACK, true},  {EventKeyboard::KeyCode::KEY_BACK, false},
         {EventKeyboard::KeyCode::KEY_BACK, true},  {EventKeyboard::KeyCode::KEY_BACK, false},
+        {EventKeyboard::KeyCode::KEY_ENTER, true}, {EventKeyboard::KeyCode::KEY_ENTER, false},
     };
     EXPECT_EQ(keys_, expected);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
 }
 
 TEST_F(ScriptRunnerTest, LeadingSetsAreWrittenBeforeTheGameStarts) {

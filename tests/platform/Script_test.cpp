@@ -135,6 +135,7 @@ TEST(Script, ErrorsNameTheLine) {
         {"tap image:a.png#\n", 1, "match number"},
         {"tap text:\n", 1, "label text"},
         {"release now\n", 1, "takes no arguments"},
+        {"key\n", 1, "key needs the SDL name"},
         {"drag tag:1 100\n", 1, "X Y"},
         {"touch 1\n", 1, "touch needs 2 arguments"},
         {"shoe\n", 1, "at least one card"},
