@@ -61,6 +61,16 @@ Scene* runningScene() {
     return Director::getInstance()->getRunningScene();
 }
 
+// The shared popups sit on the running scene or on the screen's own layer under it (the lobby
+// opens the arrears popup on itself, a purchase success lands on the lobby or table layer).
+Node* findOnScreen(Scene* scene, int tag) {
+    if (!scene) return nullptr;
+    if (Node* found = scene->getChildByTag(tag)) return found;
+    for (Node* layer : scene->getChildren())
+        if (Node* found = layer->getChildByTag(tag)) return found;
+    return nullptr;
+}
+
 Vec2 screenCentre() {
     Size win = Director::getInstance()->getWinSize();
     return Vec2(win.width / 2, win.height / 2);
@@ -267,8 +277,10 @@ void DataModel::setMileStoneAchivedPopUp(int level) {
 void DataModel::setupArearsCoinsPop(Node* parent) {
     if (!parent) parent = runningScene();
     if (!parent) return;
-    // A second grant while the popup is open: show the popup again with the amount now stored.
-    if (Node* open = parent->getChildByTag(kArearsPopupTag)) open->removeFromParent();
+    // A second grant while the popup is open: show one popup again, with the amount now stored.
+    Node* open = parent->getChildByTag(kArearsPopupTag);
+    if (!open) open = findOnScreen(runningScene(), kArearsPopupTag);
+    if (open) open->removeFromParent();
     GameManager* manager = GameManager::sharedGameManager();
 
     LayerColor* popup = LayerColor::create(Color4B(0, 0, 0, 204));
@@ -333,9 +345,8 @@ void DataModel::setTouchSwallowing(Node* node) {
 
 bool DataModel::onKeyReleasedBtnHandleWithPops() {
     Scene* scene = runningScene();
-    if (!scene) return false;
     for (int tag : {kArearsPopupTag, kMileStonePopupTag, kPurchaseLoaderTag, kPurchaseSuccessTag})
-        if (scene->getChildByTag(tag)) return true;
+        if (findOnScreen(scene, tag)) return true;
     return false;
 }
 

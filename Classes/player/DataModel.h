@@ -72,7 +72,7 @@ public:
     // Makes node modal: it claims and swallows every touch.
     static void setTouchSwallowing(engine::Node* node);
     // True while a shared popup (milestone, arrears, purchase loader or success) is open on the
-    // running scene, so the back key must do nothing else.
+    // running scene or on a layer of it, so the back key must do nothing else.
     static bool onKeyReleasedBtnHandleWithPops();
     // Collect (207) on the milestone popup, thanks (208) on the arrears popup.
     void menuCB(engine::Ref* sender);

@@ -182,15 +182,47 @@ TEST_F(DataModelPopupsTest, APopupMissingItsBoardPictureStillCollects) {
 }
 
 TEST_F(DataModelPopupsTest, OnlyTheSharedPopupsHoldTheBackKey) {
+    // The lobby and the table put some shared popups on their own layer, not on the scene.
+    Node* screenLayer = Node::create();
+    scene->addChild(screenLayer, 0, DataModel::kLobbyTag);
     EXPECT_FALSE(DataModel::onKeyReleasedBtnHandleWithPops());
-    for (int tag : {DataModel::kPurchaseLoaderTag, DataModel::kPurchaseSuccessTag}) {
-        Node* overlay = Node::create();
-        scene->addChild(overlay, 1, tag);
-        EXPECT_TRUE(DataModel::onKeyReleasedBtnHandleWithPops()) << tag;
-        overlay->removeFromParent();
+    for (Node* holder : {static_cast<Node*>(scene), screenLayer}) {
+        for (int tag : {DataModel::kPurchaseLoaderTag, DataModel::kPurchaseSuccessTag,
+                        DataModel::kArearsPopupTag, DataModel::kMileStonePopupTag}) {
+            Node* overlay = Node::create();
+            holder->addChild(overlay, 1, tag);
+            EXPECT_TRUE(DataModel::onKeyReleasedBtnHandleWithPops())
+                << tag << (holder == scene ? " on scene" : "");
+            overlay->removeFromParent();
+        }
     }
     scene->addChild(Node::create(), 1, 2333);
+    Node* deeper = Node::create();
+    screenLayer->addChild(deeper);
+    deeper->addChild(Node::create(), 1, DataModel::kArearsPopupTag);
     EXPECT_FALSE(DataModel::onKeyReleasedBtnHandleWithPops());
+}
+
+TEST_F(DataModelPopupsTest, ArrearsOnTheLobbyHoldTheBackKeyAndAGrantShowsOnePopup) {
+    Node* lobby = Node::create();
+    scene->addChild(lobby, 0, DataModel::kLobbyTag);
+    store()->setIntegerForKey("arear_coins", 200);
+    DataModel* model = playerWithCompletedTasks(1000, 0);
+    model->setupArearsCoinsPop(lobby);
+    ASSERT_NE(lobby->getChildByTag(DataModel::kArearsPopupTag), nullptr);
+    EXPECT_TRUE(DataModel::onKeyReleasedBtnHandleWithPops());
+
+    // A grant from the analytics answer replaces the arrears and opens on the running scene.
+    store()->setIntegerForKey("arear_coins", 300);
+    model->setupArearsCoinsPop(nullptr);
+    EXPECT_EQ(lobby->getChildByTag(DataModel::kArearsPopupTag), nullptr);
+    ASSERT_NE(arrearsPopup(), nullptr);
+    EXPECT_NE(findText(arrearsPopup(), "300 coins"), nullptr);
+    EXPECT_EQ(findText(scene, "200 coins"), nullptr);
+
+    tap(findTag(arrearsPopup(), DataModel::kThanksButtonTag));
+    EXPECT_EQ(model->getUserTotalAmount(), 1300u);
+    EXPECT_FALSE(DataModel::onKeyReleasedBtnHandleWithPops()) << "no popup is left claiming coins";
 }
 
 TEST_F(DataModelPopupsTest, LoaderTurnsUntilItsCallerRemovesIt) {
