@@ -1,0 +1,67 @@
+#include "platform/desktop/GameHooks.h"
+
+#include <gtest/gtest.h>
+
+#include "app/GameApp.h"
+#include "app/GameManager.h"
+#include "cards/Card.h"
+#include "cards/Deck.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/FileUtils.h"
+#include "player/DataModel.h"
+#include "support/HeadlessFixture.h"
+
+namespace {
+class GameHooksTest : public HeadlessFixture {
+protected:
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        engine::FileUtils::getInstance()->setSearchPaths(GameApp::resourceSearchPaths());
+        Deck::setScriptedCards({});
+    }
+    void TearDown() override {
+        Deck::setScriptedCards({});
+        HeadlessFixture::TearDown();
+    }
+    void destroyGameSingletons() override {
+        GameManager::destroyInstance();
+        DataModel::destroyInstance();
+    }
+};
+}  // namespace
+
+TEST_F(GameHooksTest, SceneCommandSelectsTheTableAndSwitchesScenes) {
+    desktop::ScriptHooks hooks = desktop::gameScriptHooks();
+    ASSERT_TRUE(hooks.runScene);
+    std::string error;
+
+    ASSERT_TRUE(hooks.runScene(4, 2, error)) << error;
+    runFrames(1);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(running->getTag(), 10003);
+    EXPECT_EQ(DataModel::sharedDataModel()->getSelectedTable(), 2);
+
+    // Without a table the selection stays as it was.
+    ASSERT_TRUE(hooks.runScene(3, 0, error)) << error;
+    runFrames(1);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getTag(), 10002);
+    EXPECT_EQ(DataModel::sharedDataModel()->getSelectedTable(), 2);
+}
+
+TEST_F(GameHooksTest, ShoeCommandQueuesTheCardsInTheGamesNumbering) {
+    desktop::ScriptHooks hooks = desktop::gameScriptHooks();
+    ASSERT_TRUE(hooks.queueShoe);
+    std::string error;
+    ASSERT_TRUE(hooks.queueShoe({{1, 0}, {10, 1}, {13, 3}}, error)) << error;
+
+    Deck deck;
+    deck.shuffle();
+    EXPECT_EQ(deck.dealCard()->toString(), "Ace of Spades");
+    EXPECT_EQ(deck.dealCard()->toString(), "10 of Hearts");
+    EXPECT_EQ(deck.dealCard()->toString(), "King of Clubs");
+
+    // The bridge has no hook until the game has its bridge: the command reports it is missing.
+    EXPECT_FALSE(hooks.deliverBridge);
+}
