@@ -302,25 +302,20 @@ void UserDefaultsClass::writeStat(const char* key, int value) {
 }
 
 void UserDefaultsClass::updateUserStatsRecord(int which) {
-    switch (which) {
-        case 5:
-            writeStat(kGamesPlayedKey, ++gamesPlayed_);
-            break;
-        case 6:
-            writeStat(kGamesWonKey, ++gamesWon_);
-            break;
-        case 7:
-            writeStat(kBlackjackWinsKey, ++blackjackWins_);
-            break;
-        case 8:
-            writeStat(kDoubleWinsKey, ++doubleWins_);
-            break;
-        case 9:
-            writeStat(kInsuranceWinsKey, ++insuranceWins_);
-            break;
-        default:
-            break;
-    }
+    struct Stat {
+        int* counter;
+        const char* key;
+    };
+    const Stat stats[] = {{&gamesPlayed_, kGamesPlayedKey},
+                          {&gamesWon_, kGamesWonKey},
+                          {&blackjackWins_, kBlackjackWinsKey},
+                          {&doubleWins_, kDoubleWinsKey},
+                          {&insuranceWins_, kInsuranceWinsKey}};
+    if (which < 5 || which > 9) return;
+    const Stat& stat = stats[which - 5];
+    // A counter loaded at the int limit stays there rather than wrapping round to a negative count.
+    if (*stat.counter < INT_MAX) ++*stat.counter;
+    writeStat(stat.key, *stat.counter);
 }
 
 void UserDefaultsClass::resetUserAllStats() {

@@ -172,6 +172,14 @@ TEST_F(UserDefaultsClassTest, StatisticsCountAndStoreAsDoubles) {
 
     restart();
     EXPECT_EQ(UserDefaultsClass::getInstance()->getGamesPlayed(), 3);
+
+    // A count stored at (or beyond) the int limit stays there instead of wrapping negative.
+    restart();
+    store()->setDoubleForKey("i_games_win", 5e9);
+    records = UserDefaultsClass::getInstance();
+    records->updateUserStatsRecord(6);
+    EXPECT_EQ(records->getGamesWon(), INT_MAX);
+    EXPECT_DOUBLE_EQ(store()->getDoubleForKey("i_games_win"), static_cast<double>(INT_MAX));
 }
 
 TEST_F(UserDefaultsClassTest, ResetClearsStatisticsOnceAndLeavesAnalyticsCounters) {
