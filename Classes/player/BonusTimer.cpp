@@ -81,11 +81,13 @@ void BonusTimer::initiateVariables() {
 }
 
 int64_t BonusTimer::getTime(const std::string& key) {
-    // Folded digit by digit in unsigned arithmetic, so stray text cannot overflow.
+    // Folded digit by digit in unsigned arithmetic, so stray text cannot overflow; a value past the
+    // signed range stays a far-future time rather than turning negative, where now - start would
+    // overflow.
     uint64_t value = 0;
     for (char c : store_->getStringForKey(key.c_str(), "0"))
         value = value * 10 + static_cast<uint64_t>(static_cast<int>(c) - '0');
-    return static_cast<int64_t>(value);
+    return value > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(value);
 }
 
 void BonusTimer::setTime(const std::string& key, int64_t time) {

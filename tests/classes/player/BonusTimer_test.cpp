@@ -138,3 +138,11 @@ TEST_F(BonusTimerTest, StoredTimesFoldAsDecimalDigits) {
     EXPECT_EQ(BonusTimer::formatCountdown(36000), "10:00:00");
     EXPECT_EQ(BonusTimer::formatCountdown(-5), "00:00:00");
 }
+
+TEST_F(BonusTimerTest, StoredTimePastTheSignedRangeIsAFarFutureTime) {
+    store()->setStringForKey("bonus_hour", "9223372036854775808");  // 2^63
+    BonusTimer* timer = BonusTimer::getInstance();
+    EXPECT_EQ(timer->getHourStart(), INT64_MAX);
+    EXPECT_FALSE(timer->getHaveHourBonus());
+    EXPECT_LT(timer->chkForHourlyBonus(), 0);
+}
