@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need, when any is missing.
+# Installs the Debian packages the game and its tests need, when any is missing; packages named as
+# arguments (the fuzzing tools, say) are installed along with them.
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -8,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libmp3lame-dev fonts-dejavu-core
   libssl-dev libcpp-httplib-dev
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do
