@@ -65,6 +65,8 @@ void badge(Canvas& c, const std::string& big, const std::string& small, const Rg
 
 // A casino chip seen from above, `value` written in its centre.
 void chip(Canvas& c, long long value, bool pressed);
+// The same chip drawn `d` across, centred on (cx, cy) of a larger picture.
+void placedChip(Canvas& c, long long value, double cx, double cy, double d);
 Rgb chipColor(long long value);
 
 // Card faces: `number` is the face image number (card0 Ace of Clubs ... card51 King of Hearts).

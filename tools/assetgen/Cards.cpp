@@ -501,4 +501,16 @@ void chip(Canvas& c, long long value, bool pressed) {
     c.fill();
 }
 
+void placedChip(Canvas& c, long long value, double cx, double cy, double d) {
+    Canvas chipCanvas(112, 112);
+    chip(chipCanvas, value, false);
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, cx - d / 2, cy - d / 2);
+    cairo_scale(cr, d / 112.0, d / 112.0);
+    cairo_set_source_surface(cr, chipCanvas.surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 }  // namespace assetgen

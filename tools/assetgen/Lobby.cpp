@@ -52,17 +52,6 @@ void rays(Canvas& c, double cx, double cy, int n, double alpha) {
     }
 }
 
-void smallChip(Canvas& c, long long value, double cx, double cy, double d) {
-    Canvas chipCanvas(112, 112);
-    chip(chipCanvas, value, false);
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_translate(cr, cx - d / 2, cy - d / 2);
-    cairo_scale(cr, d / 112.0, d / 112.0);
-    cairo_set_source_surface(cr, chipCanvas.surface(), 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-}
 
 std::string grouped(long long v) {
     std::string s = std::to_string(v), out;
@@ -300,7 +289,7 @@ void tablePick(Canvas& c, int kind, const std::vector<long long>& chips, bool hi
     // The table's chips.
     double cd = (bw - 40) / 4.4;
     for (size_t i = 0; i < chips.size() && i < 4; ++i)
-        smallChip(c, chips[i], x + 20 + cd * 0.7 + i * cd * 1.0 + (bw - 40 - cd * 4.4) / 2 + cd * 0.0,
+        placedChip(c, chips[i], x + 20 + cd * 0.7 + i * cd * 1.0 + (bw - 40 - cd * 4.4) / 2 + cd * 0.0,
                   y + bh * 0.79, cd * 0.95);
     // Play strip.
     c.roundRect(x + 22, y + bh - 44, bw - 44, 32, 16);

@@ -36,17 +36,6 @@ void placedCard(Canvas& c, int number, double x, double y, double scale, double 
     cairo_restore(cr);
 }
 
-void placedChip(Canvas& c, long long v, double cx, double cy, double d) {
-    Canvas ch(112, 112);
-    chip(ch, v, false);
-    cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_translate(cr, cx - d / 2, cy - d / 2);
-    cairo_scale(cr, d / 112.0, d / 112.0);
-    cairo_set_source_surface(cr, ch.surface(), 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-}
 
 void patternBackground(Canvas& c, const Rgb& inner, const Rgb& outer) {
     double w = c.width(), h = c.height();
