@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/RetainedList.h"
 #include "engine/nodes/Node.h"
 
 namespace engine {
@@ -92,47 +93,76 @@ void TimerList::tick(float dt, uint64_t frameTick, const std::function<bool()>& 
     }
 }
 
+// What a TimerHandle points at: lives in its scheduler entry, so it expires when the timer ends
+// (entry removed) or the scheduler goes; its address is the entry's target.
+struct TimerHandle::Slot {
+    Scheduler* scheduler = nullptr;
+};
+
 struct Scheduler::Target {
     void* target = nullptr;
     std::shared_ptr<TimerList> timers = std::make_shared<TimerList>();
     bool paused = false;
+    std::shared_ptr<TimerHandle::Slot> slot;  // handle timers only
 };
+
+TimerHandle::TimerHandle(TimerHandle&& other) noexcept : slot_(std::move(other.slot_)) {
+    other.slot_.reset();
+}
+
+TimerHandle& TimerHandle::operator=(TimerHandle&& other) noexcept {
+    if (this != &other) {
+        cancel();
+        slot_ = std::move(other.slot_);
+        other.slot_.reset();
+    }
+    return *this;
+}
+
+TimerHandle::~TimerHandle() {
+    cancel();
+}
+
+void TimerHandle::cancel() {
+    if (auto slot = slot_.lock()) slot->scheduler->removeTarget(slot.get());
+    slot_.reset();
+}
+
+bool TimerHandle::isScheduled() const {
+    return !slot_.expired();
+}
+
+void TimerHandle::pause() {
+    if (auto slot = slot_.lock()) slot->scheduler->setTargetPaused(slot.get(), true);
+}
+
+void TimerHandle::resume() {
+    if (auto slot = slot_.lock()) slot->scheduler->setTargetPaused(slot.get(), false);
+}
+
+TimerHandle Scheduler::scheduleTimer(const std::function<void(float)>& callback, float interval,
+                                     unsigned int repeat, float delay) {
+    if (!callback) return TimerHandle();
+    auto slot = std::make_shared<TimerHandle::Slot>();
+    slot->scheduler = this;
+    targets_.push_back(std::make_unique<Target>());
+    Target* entry = targets_.back().get();
+    entry->target = slot.get();
+    entry->slot = slot;
+    entry->timers->add("", callback, interval, repeat, delay, frameTick_);
+    return TimerHandle(slot);
+}
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::Target* Scheduler::findTarget(void* target) const {
+Scheduler::Target* Scheduler::findTarget(const void* target) const {
     for (auto& entry : targets_)
         if (entry->target == target) return entry.get();
     return nullptr;
 }
 
-void Scheduler::schedule(const std::function<void(float)>& callback, void* target, float interval,
-                         unsigned int repeat, float delay, bool paused, const std::string& key) {
-    if (!callback || !target) return;
-    Target* entry = findTarget(target);
-    if (!entry) {
-        targets_.push_back(std::make_unique<Target>());
-        entry = targets_.back().get();
-        entry->target = target;
-        entry->paused = paused;
-    }
-    entry->timers->add(key, callback, interval, repeat, delay, frameTick_);
-}
-
-void Scheduler::schedule(const std::function<void(float)>& callback, void* target, float interval,
-                         bool paused, const std::string& key) {
-    schedule(callback, target, interval, REPEAT_FOREVER, 0, paused, key);
-}
-
-void Scheduler::unschedule(const std::string& key, void* target) {
-    Target* entry = findTarget(target);
-    if (!entry) return;
-    entry->timers->remove(key);
-    if (entry->timers->empty()) unscheduleAllForTarget(target);
-}
-
-void Scheduler::unscheduleAllForTarget(void* target) {
+void Scheduler::removeTarget(const void* target) {
     for (auto it = targets_.begin(); it != targets_.end(); ++it) {
         if ((*it)->target == target) {
             (*it)->timers->clear();
@@ -142,22 +172,8 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     }
 }
 
-bool Scheduler::isScheduled(const std::string& key, void* target) const {
-    Target* entry = findTarget(target);
-    return entry && entry->timers->contains(key);
-}
-
-void Scheduler::pauseTarget(void* target) {
-    if (Target* entry = findTarget(target)) entry->paused = true;
-}
-
-void Scheduler::resumeTarget(void* target) {
-    if (Target* entry = findTarget(target)) entry->paused = false;
-}
-
-bool Scheduler::isTargetPaused(void* target) const {
-    Target* entry = findTarget(target);
-    return entry && entry->paused;
+void Scheduler::setTargetPaused(const void* target, bool paused) {
+    if (Target* entry = findTarget(target)) entry->paused = paused;
 }
 
 void Scheduler::addNode(Node* node) {
@@ -175,13 +191,11 @@ void Scheduler::update(float dt) {
     const uint64_t tick = frameTick_;
 
     // Nodes are kept alive through the pass: a callback may remove any of them from the tree.
-    std::vector<Node*> nodes = nodes_;
-    for (Node* node : nodes) node->retain();
+    RetainedList<Node> nodes(nodes_);
     for (Node* node : nodes)
         if (node->isRunning() && !node->isPaused()) node->stepActions(dt, tick);
     for (Node* node : nodes)
         if (node->isRunning() && !node->isPaused()) node->stepTimers(dt, tick);
-    for (Node* node : nodes) node->release();
 
     std::vector<std::pair<void*, std::shared_ptr<TimerList>>> targets;
     for (auto& entry : targets_) targets.emplace_back(entry->target, entry->timers);
@@ -193,7 +207,7 @@ void Scheduler::update(float dt) {
         if (!stillHere()) continue;
         timers->tick(dt, tick, stillHere);
         Target* entry = findTarget(target);
-        if (entry && entry->timers->empty()) unscheduleAllForTarget(target);
+        if (entry && entry->timers->empty()) removeTarget(target);
     }
 }
 

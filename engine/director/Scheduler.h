@@ -35,6 +35,39 @@ private:
     std::vector<std::shared_ptr<Timer>> timers_;
 };
 
+class Scheduler;
+
+// One timer of something that is not a node (a game service), scheduled through
+// Scheduler::scheduleTimer. Destroying or reassigning the handle unschedules the timer, so a member
+// handle stops its callback when its owner dies:
+//
+//     engine::TimerHandle retry_;   // member of the service
+//     retry_ = scheduler->scheduleTimer([this](float) { fetch(); }, 0, 0, 30.0f);   // once, in 30 s
+//
+// Movable, not copyable. Outliving the scheduler is harmless (the handle just goes empty).
+class TimerHandle {
+public:
+    TimerHandle() = default;
+    TimerHandle(TimerHandle&& other) noexcept;
+    TimerHandle& operator=(TimerHandle&& other) noexcept;
+    TimerHandle(const TimerHandle&) = delete;
+    TimerHandle& operator=(const TimerHandle&) = delete;
+    ~TimerHandle();
+
+    // Stops the timer now (a no-op when it has finished or was never scheduled).
+    void cancel();
+    // True until the timer fired its last time or was cancelled.
+    bool isScheduled() const;
+    void pause();
+    void resume();
+
+private:
+    friend class Scheduler;
+    struct Slot;
+    explicit TimerHandle(std::weak_ptr<Slot> slot) : slot_(std::move(slot)) {}
+    std::weak_ptr<Slot> slot_;
+};
+
 // Drives everything that happens over time: once per frame it steps the actions and timers of
 // every running node (actions first, then update(), then timers), and the timers of plain targets
 // (game services that are not nodes).
@@ -50,17 +83,13 @@ public:
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }
 
-    // Timers of a target that is not a node (identified by its address).
-    void schedule(const std::function<void(float)>& callback, void* target, float interval,
-                  unsigned int repeat, float delay, bool paused, const std::string& key);
-    void schedule(const std::function<void(float)>& callback, void* target, float interval, bool paused,
-                  const std::string& key);
-    void unschedule(const std::string& key, void* target);
-    void unscheduleAllForTarget(void* target);
-    bool isScheduled(const std::string& key, void* target) const;
-    void pauseTarget(void* target);
-    void resumeTarget(void* target);
-    bool isTargetPaused(void* target) const;
+    // A timer of something that is not a node, owned by the returned handle: fires repeat + 1 times
+    // (REPEAT_FOREVER: until cancelled), the first after delay seconds, then every interval seconds
+    // (0: every frame). Nodes schedule on themselves (Node::schedule).
+    [[nodiscard]] TimerHandle scheduleTimer(const std::function<void(float)>& callback, float interval,
+                                            unsigned int repeat = REPEAT_FOREVER, float delay = 0);
+    // Handle timers still scheduled.
+    size_t getTimerCount() const { return targets_.size(); }
 
     // Engine internal: running nodes with actions or timers.
     void addNode(Node* node);
@@ -68,8 +97,11 @@ public:
     size_t getActiveNodeCount() const { return nodes_.size(); }
 
 private:
+    friend class TimerHandle;
     struct Target;
-    Target* findTarget(void* target) const;
+    Target* findTarget(const void* target) const;
+    void removeTarget(const void* target);
+    void setTargetPaused(const void* target, bool paused);
     std::vector<Node*> nodes_;
     std::vector<std::unique_ptr<Target>> targets_;
     uint64_t frameTick_ = 0;

@@ -4,27 +4,14 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/RetainedList.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 
 namespace engine {
 namespace {
-// Keeps listeners alive while their callbacks run (a callback may remove any of them).
-class RetainedListeners {
-public:
-    explicit RetainedListeners(std::vector<EventListener*> listeners) : listeners_(std::move(listeners)) {
-        for (EventListener* listener : listeners_) listener->retain();
-    }
-    ~RetainedListeners() {
-        for (EventListener* listener : listeners_) listener->release();
-    }
-    const std::vector<EventListener*>& get() const { return listeners_; }
-
-private:
-    std::vector<EventListener*> listeners_;
-};
-
 bool isDescendantOf(const Node* node, const Node* ancestor) {
     for (const Node* p = node; p; p = p->getParent())
         if (p == ancestor) return true;
@@ -167,8 +154,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, const Vec2& designPoint, i
         ActiveTouch active;
         active.touch = touch;
         EventTouch event(EventTouch::EventCode::BEGAN);
-        RetainedListeners listeners(listenersInOrder(EventListener::Type::TOUCH_ONE_BY_ONE, true));
-        for (EventListener* listener : listeners.get()) {
+        RetainedList<EventListener> listeners(listenersInOrder(EventListener::Type::TOUCH_ONE_BY_ONE, true));
+        for (EventListener* listener : listeners) {
             if (!listener->isRegistered() || !listener->isEnabled()) continue;
             Node* node = listener->getAssociatedNode();
             if (node && !nodeHears(node, true)) continue;  // hidden or removed by an earlier listener
@@ -193,18 +180,20 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, const Vec2& designPoint, i
 
     auto it = touches_.find(id);
     if (it == touches_.end()) return;
-    ActiveTouch active = it->second;
+    // The claimers and the touch stay alive through the callbacks, which may remove any of them.
+    RetainedList<EventListenerTouchOneByOne> claimers(it->second.claimedBy);
+    RefPtr<Touch> touch = it->second.touch;
     bool last = phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED;
     if (last) {
+        for (auto* listener : it->second.claimedBy) listener->release();
+        it->second.touch->release();
         touches_.erase(it);
-    } else {
-        for (auto* listener : active.claimedBy) listener->retain();
     }
-    active.touch->setLocation(designPoint);
+    touch->setLocation(designPoint);
     EventTouch event(phase == TouchPhase::MOVED   ? EventTouch::EventCode::MOVED
                      : phase == TouchPhase::ENDED ? EventTouch::EventCode::ENDED
                                                   : EventTouch::EventCode::CANCELLED);
-    for (EventListenerTouchOneByOne* listener : active.claimedBy) {
+    for (EventListenerTouchOneByOne* listener : claimers) {
         if (!listener->isRegistered() || !listener->isEnabled()) continue;
         event.setCurrentTarget(listener->getAssociatedNode());
         const auto& callback = phase == TouchPhase::MOVED   ? listener->onTouchMoved
@@ -212,12 +201,10 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, const Vec2& designPoint, i
                                                             : listener->onTouchCancelled;
         if (callback) {
             auto call = callback;  // the listener's callables may be replaced during the call
-            call(active.touch, &event);
+            call(touch, &event);
         }
         if (event.isStopped()) break;
     }
-    for (auto* listener : active.claimedBy) listener->release();
-    if (last) active.touch->release();
 }
 
 void EventDispatcher::cancelTouch(int id) {
@@ -231,8 +218,8 @@ void EventDispatcher::dispatchKey(EventKeyboard::KeyCode code, bool pressed) {
         return;
     }
     EventKeyboard event(code, pressed);
-    RetainedListeners listeners(listenersInOrder(EventListener::Type::KEYBOARD, false));
-    for (EventListener* listener : listeners.get()) {
+    RetainedList<EventListener> listeners(listenersInOrder(EventListener::Type::KEYBOARD, false));
+    for (EventListener* listener : listeners) {
         if (!listener->isRegistered() || !listener->isEnabled()) continue;
         Node* node = listener->getAssociatedNode();
         if (node && !nodeHears(node, false)) continue;
@@ -256,8 +243,8 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
         if (listener->getType() == EventListener::Type::CUSTOM &&
             static_cast<EventListenerCustom*>(listener)->getEventName() == eventName)
             matching.push_back(listener);
-    RetainedListeners listeners(matching);
-    for (EventListener* listener : listeners.get()) {
+    RetainedList<EventListener> listeners(matching);
+    for (EventListener* listener : listeners) {
         if (!listener->isRegistered() || !listener->isEnabled()) continue;
         Node* node = listener->getAssociatedNode();
         if (node && !nodeHears(node, false)) continue;

@@ -39,7 +39,7 @@ Menu::~Menu() {
 }
 
 MenuItem* Menu::itemForTouch(const Vec2& worldPoint) const {
-    std::vector<Node*> children = getChildrenInDrawOrder();
+    RetainedList<Node> children = getChildrenInDrawOrder();
     // Front-most first.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);

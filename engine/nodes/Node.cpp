@@ -1,9 +1,11 @@
 #include "engine/nodes/Node.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -18,31 +20,25 @@ uint64_t currentTick() {
     Director* director = Director::getInstanceIfCreated();
     return director ? director->getScheduler()->getFrameTick() : 0;
 }
-
-// Keeps a list of nodes alive while their callbacks run.
-class RetainedNodes {
-public:
-    explicit RetainedNodes(const std::vector<Node*>& nodes) : nodes_(nodes) {
-        for (Node* node : nodes_) node->retain();
-    }
-    ~RetainedNodes() {
-        for (Node* node : nodes_) node->release();
-    }
-    const std::vector<Node*>& get() const { return nodes_; }
-
-private:
-    std::vector<Node*> nodes_;
-};
 }  // namespace
 
 Node* Node::create() {
-    Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return finishCreate(new Node());
+}
+
+Node::LiveWalk::LiveWalk(const Node* node) : node_(node) {
+    ++node_->liveWalks_;
+}
+
+Node::LiveWalk::~LiveWalk() {
+    --node_->liveWalks_;
+}
+
+void Node::checkNoLiveWalk(const char* what) const {
+    if (liveWalks_ == 0) return;
+    engine::log("%s: the children of '%s' (%s) change while they are drawn", what, name_.c_str(),
+                getClassName().c_str());
+    assert(liveWalks_ == 0 && "children changed while they are drawn");
 }
 
 Node::Node() = default;
@@ -166,6 +162,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         engine::log("addChild: child already has a parent");
         return;
     }
+    checkNoLiveWalk("addChild");
     child->retain();
     child->parent_ = this;
     child->localZOrder_ = localZOrder;
@@ -181,6 +178,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
+    checkNoLiveWalk("removeChild");
     // The child may remove itself (or be removed) again from its own onExit.
     child->retain();
     child->performExit();
@@ -207,6 +205,7 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    if (!children_.empty()) checkNoLiveWalk("removeAllChildren");
     std::vector<Node*> removed;
     removed.swap(children_);
     for (Node* child : removed) {
@@ -255,15 +254,16 @@ void Node::sortChildrenIfNeeded() const {
     childrenNeedSort_ = false;
 }
 
-std::vector<Node*> Node::getChildrenInDrawOrder() const {
+RetainedList<Node> Node::getChildrenInDrawOrder() const {
     sortChildrenIfNeeded();
-    return children_;
+    return RetainedList<Node>(children_);
 }
 
 void Node::collectNodesInDrawOrder(std::vector<Node*>& out, bool skipInvisible) {
     if (skipInvisible && !visible_) return;
     sortChildrenIfNeeded();
-    std::vector<Node*> children = children_;
+    LiveWalk walk(this);
+    const std::vector<Node*>& children = children_;
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder_ < 0; ++i)
         children[i]->collectNodesInDrawOrder(out, skipInvisible);
@@ -276,18 +276,16 @@ void Node::collectNodesInDrawOrder(std::vector<Node*>& out, bool skipInvisible) 
 void Node::onEnter() {
     running_ = true;
     updateSchedulerRegistration();
-    RetainedNodes children(children_);
-    for (Node* child : children.get())
-        if (child->parent_ == this && !child->running_ && running_) child->onEnter();
+    forEachLinkedChild([this](Node* child) {
+        if (!child->running_ && running_) child->onEnter();
+    });
 }
 
 void Node::onExit() {
     // Not running from here on: children added while the subtree leaves do not enter.
     running_ = false;
     updateSchedulerRegistration();
-    RetainedNodes children(children_);
-    for (Node* child : children.get())
-        if (child->parent_ == this) child->performExit();
+    forEachLinkedChild([](Node* child) { child->performExit(); });
 }
 
 void Node::performExit() {
@@ -302,9 +300,7 @@ void Node::performExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    RetainedNodes children(children_);
-    for (Node* child : children.get())
-        if (child->parent_ == this) child->cleanup();
+    forEachLinkedChild([](Node* child) { child->cleanup(); });
 }
 
 void Node::pause() {
@@ -534,9 +530,15 @@ void Node::visitChildren(Renderer& renderer, const AffineTransform& toWorld, uin
                          bool negative) {
     uint8_t childOpacity = opacityForChildren(opacity);
     Color3B childColor = colorForChildren(color);
-    for (Node* child : children_) {
+    // By index and with a bound check every step: a release build that breaks the rule above
+    // skips a node instead of reading freed memory.
+    LiveWalk walk(this);
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Node* child = children_[i];
         if ((child->localZOrder_ < 0) != negative) continue;
+        child->retain();
         child->visit(renderer, toWorld, childOpacity, childColor);
+        child->release();
     }
 }
 

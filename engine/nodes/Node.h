@@ -9,6 +9,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RetainedList.h"
 #include "engine/director/Scheduler.h"
 #include "engine/events/Touch.h"
 
@@ -27,7 +28,10 @@ class Widget;
 // pointer. A node is running between onEnter and onExit, i.e. while it hangs under the running
 // scene or the notification node. Its actions and schedules live on the node and tick only while
 // it is running and not paused; removing it with cleanup (the default) stops them for good.
-// Removing any node from inside its own callbacks, or while its parent's children are walked, is safe.
+// Removing any node from inside its own callbacks, or while its parent's children are walked, is safe:
+// getChildren() hands out a snapshot that holds its nodes, and forEachChild() also skips the children
+// that left meanwhile. Drawing walks the live list; adding or removing a child from inside draw()
+// stops a debug build with a log line.
 class Node : public Ref {
 public:
     static constexpr int INVALID_TAG = -1;
@@ -118,8 +122,20 @@ public:
     // First child with the tag / name, in the order added; nullptr when none.
     virtual Node* getChildByTag(int tag) const;
     virtual Node* getChildByName(const std::string& name) const;
-    virtual const std::vector<Node*>& getChildren() const { return children_; }
-    size_t getChildrenCount() const { return getChildren().size(); }
+    // A snapshot of the children in the order added, holding each of them while it lives: callbacks
+    // run from a loop over it may add, remove or reorder children.
+    virtual RetainedList<Node> getChildren() const { return RetainedList<Node>(children_); }
+    virtual size_t getChildrenCount() const { return children_.size(); }
+    // Calls fn(child) for each child of the snapshot that is still a child of this node when its
+    // turn comes (one removed by an earlier call is skipped).
+    template <typename Fn>
+    void forEachChild(Fn&& fn) const {
+        RetainedList<Node> children = getChildren();
+        // Every child of the snapshot hangs under the same node (a scroll view's are its container's).
+        const Node* owner = children.empty() ? this : children[0]->parent_;
+        for (Node* child : children)
+            if (child->parent_ == owner) fn(child);
+    }
     Node* getParent() const { return parent_; }
     // The scene this node hangs under; nullptr when detached.
     Scene* getScene() const;
@@ -200,7 +216,7 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                        Color3B parentColor);
     // Children in drawing order (z-order, then order of arrival).
-    std::vector<Node*> getChildrenInDrawOrder() const;
+    RetainedList<Node> getChildrenInDrawOrder() const;
     // Appends the nodes of this subtree (internal widget parts included) in drawing order, back to
     // front; invisible subtrees are left out when asked.
     virtual void collectNodesInDrawOrder(std::vector<Node*>& out, bool skipInvisible);
@@ -220,6 +236,27 @@ protected:
     void visitChildren(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, Color3B color,
                        bool negative);
     void sortChildrenIfNeeded() const;
+    // Walks children_ itself (no snapshot) for the duration of a walk that runs no game code but
+    // draw(): in debug builds adding or removing a child of this node meanwhile is a fault.
+    class LiveWalk {
+    public:
+        explicit LiveWalk(const Node* node);
+        ~LiveWalk();
+        LiveWalk(const LiveWalk&) = delete;
+        LiveWalk& operator=(const LiveWalk&) = delete;
+
+    private:
+        const Node* node_;
+    };
+    // forEachChild over every child this node links (widget parts too, a scroll view's container).
+    template <typename Fn>
+    void forEachLinkedChild(Fn&& fn) const {
+        RetainedList<Node> children(children_);
+        for (Node* child : children)
+            if (child->parent_ == this) fn(child);
+    }
+    // Logs and, in debug builds, stops when the live list is being walked.
+    void checkNoLiveWalk(const char* what) const;
     uint8_t opacityForChildren(uint8_t displayed) const { return cascadeOpacity_ ? displayed : 255; }
     Color3B colorForChildren(Color3B displayed) const { return cascadeColor_ ? displayed : Color3B::WHITE; }
     static Color3B multiply(Color3B a, Color3B b);
@@ -241,6 +278,7 @@ protected:
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;
     mutable bool childrenNeedSort_ = false;
+    mutable int liveWalks_ = 0;
     bool running_ = false;
     bool exiting_ = false;
     bool paused_ = false;

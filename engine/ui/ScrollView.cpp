@@ -324,8 +324,12 @@ void ScrollView::removeChild(Node* child, bool cleanup) {
 void ScrollView::removeAllChildren() {
     inner_->removeAllChildren();
 }
-const std::vector<Node*>& ScrollView::getChildren() const {
+RetainedList<Node> ScrollView::getChildren() const {
     return inner_->getChildren();
+}
+
+size_t ScrollView::getChildrenCount() const {
+    return inner_->getChildrenCount();
 }
 Node* ScrollView::getChildByTag(int tag) const {
     return inner_->getChildByTag(tag);

@@ -83,7 +83,8 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     using Node::removeChild;
     void removeAllChildren() override;
-    const std::vector<Node*>& getChildren() const override;
+    RetainedList<Node> getChildren() const override;
+    size_t getChildrenCount() const override;
     Node* getChildByTag(int tag) const override;
     Node* getChildByName(const std::string& name) const override;
 

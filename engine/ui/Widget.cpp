@@ -214,35 +214,29 @@ void Widget::sortProtectedChildren() {
 
 void Widget::onEnter() {
     Node::onEnter();
-    std::vector<Node*> children = protectedChildren_;
-    for (Node* child : children) child->retain();
+    RetainedList<Node> children(protectedChildren_);
     for (Node* child : children)
         if (child->parent_ == this && !child->running_ && running_) child->onEnter();
-    for (Node* child : children) child->release();
 }
 
 void Widget::onExit() {
-    std::vector<Node*> children = protectedChildren_;
-    for (Node* child : children) child->retain();
+    RetainedList<Node> children(protectedChildren_);
     for (Node* child : children)
         if (child->parent_ == this) child->performExit();
-    for (Node* child : children) child->release();
     highlighted_ = false;
     Node::onExit();
 }
 
 void Widget::cleanup() {
     Node::cleanup();
-    std::vector<Node*> children = protectedChildren_;
-    for (Node* child : children) child->retain();
+    RetainedList<Node> children(protectedChildren_);
     for (Node* child : children)
         if (child->parent_ == this) child->cleanup();
-    for (Node* child : children) child->release();
 }
 
 void Widget::collectNodesInDrawOrder(std::vector<Node*>& out, bool skipInvisible) {
     if (skipInvisible && !visible_) return;
-    std::vector<Node*> children = getChildrenInDrawOrder();
+    RetainedList<Node> children = getChildrenInDrawOrder();
     size_t c = 0, p = 0;
     for (; c < children.size() && children[c]->getLocalZOrder() < 0; ++c)
         children[c]->collectNodesInDrawOrder(out, skipInvisible);
@@ -263,6 +257,7 @@ void Widget::visit(Renderer& renderer, const AffineTransform& parentToWorld, uin
     uint8_t childOpacity = opacityForChildren(opacity);
     Color3B childColor = colorForChildren(color);
     sortChildrenIfNeeded();
+    LiveWalk walk(this);
     size_t c = 0, p = 0;
     for (; c < children_.size() && children_[c]->getLocalZOrder() < 0; ++c)
         children_[c]->visit(renderer, toWorld, childOpacity, childColor);

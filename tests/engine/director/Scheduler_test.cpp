@@ -124,19 +124,81 @@ TEST_F(SchedulerTest, SameKeyReplacesTheTimer) {
     EXPECT_EQ(fireFrames, std::vector<int>{12});
 }
 
-TEST_F(SchedulerTest, PlainTargetsTickPauseAndMayUnscheduleThemselves) {
+TEST_F(SchedulerTest, HandleTimersTickPauseAndMayCancelThemselves) {
     Scheduler* scheduler = director->getScheduler();
-    int owner = 0;
     int fired = 0;
-    scheduler->schedule([&](float) { ++fired; }, &owner, 0, false, "service");
+    TimerHandle service = scheduler->scheduleTimer([&](float) { ++fired; }, 0);
     run(2);
-    scheduler->pauseTarget(&owner);
+    service.pause();
     run(2);
     EXPECT_EQ(fired, 2);
-    scheduler->resumeTarget(&owner);
-    scheduler->schedule([&](float) { scheduler->unscheduleAllForTarget(&owner); }, &owner, 0, false,
-                        "stopper");
+    service.resume();
+    TimerHandle stopper = scheduler->scheduleTimer([&](float) { service.cancel(); }, 0);
     run(3);
     EXPECT_EQ(fired, 3);
-    EXPECT_FALSE(scheduler->isScheduled("service", &owner));
+    EXPECT_FALSE(service.isScheduled());
+    EXPECT_TRUE(stopper.isScheduled());
+}
+
+// A service scheduling on itself and freed without unscheduling: its handle member takes the timer
+// along, so no callback reaches the freed object.
+TEST_F(SchedulerTest, TimerOfAFreedOwnerNeverFires) {
+    struct Service {
+        explicit Service(Scheduler* scheduler, int* calls) : calls(calls) {
+            retry = scheduler->scheduleTimer([this](float) { ++*this->calls; }, 0.1f);
+        }
+        int* calls;
+        TimerHandle retry;
+    };
+    int calls = 0;
+    auto service = std::make_unique<Service>(director->getScheduler(), &calls);
+    run(7);
+    EXPECT_EQ(calls, 1);
+    service.reset();
+    run(20);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(director->getScheduler()->getTimerCount(), 0u);
+}
+
+TEST_F(SchedulerTest, HandleTimerCanDestroyItsOwnerFromItsCallback) {
+    int calls = 0;
+    auto handle = std::make_unique<TimerHandle>();
+    *handle = director->getScheduler()->scheduleTimer(
+        [&](float) {
+            ++calls;
+            handle.reset();
+        },
+        0);
+    run(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(SchedulerTest, HandleMovesReassignsAndEndsWithItsTimer) {
+    Scheduler* scheduler = director->getScheduler();
+    int first = 0, second = 0, once = 0;
+    TimerHandle a = scheduler->scheduleTimer([&](float) { ++first; }, 0);
+    TimerHandle b = std::move(a);
+    EXPECT_FALSE(a.isScheduled());
+    EXPECT_TRUE(b.isScheduled());
+    run(1);
+    b = scheduler->scheduleTimer([&](float) { ++second; }, 0);  // the first timer goes
+    run(2);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 2);
+
+    TimerHandle single = scheduler->scheduleTimer([&](float) { ++once; }, 0, 0, 0.05f);
+    run(5);
+    EXPECT_EQ(once, 1);
+    EXPECT_FALSE(single.isScheduled());
+    single.cancel();  // nothing left to cancel
+    EXPECT_EQ(scheduler->getTimerCount(), 1u);
+}
+
+TEST_F(SchedulerTest, HandleOutlivingTheSchedulerIsHarmless) {
+    TimerHandle handle = director->getScheduler()->scheduleTimer([](float) {}, 0);
+    engine::Director::destroyInstance();
+    EXPECT_FALSE(handle.isScheduled());
+    handle.cancel();
+    director = engine::Director::getInstance();
 }

@@ -153,6 +153,60 @@ TEST_F(NodeTest, ChangingChildrenWhileTheyAreWalkedIsSafe) {
     EXPECT_EQ(host->getChildrenCount(), 1u);
 }
 
+// The loop a game writes: walk the children and take some of them off. The removed ones die at
+// once (nothing else holds them) and the loop must neither read them nor skip a neighbour.
+TEST_F(NodeTest, LoopOverChildrenMayRemoveThemAndTheirSiblings) {
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    bool gone[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        ProbeNode* kid = ProbeNode::create(nullptr, std::to_string(i));
+        kid->destroyed = &gone[i];
+        kid->setTag(i % 2);
+        parent->addChild(kid);
+    }
+    frames(1);  // only the parent holds them now
+    std::vector<std::string> seen;
+    for (Node* child : parent->getChildren()) {
+        seen.push_back(child->getName());
+        if (child->getTag() == 1) child->removeFromParent();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"0", "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(parent->getChildrenCount(), 3u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(gone[i], i % 2 == 1) << i;
+
+    // forEachChild skips a sibling that an earlier call removed.
+    seen.clear();
+    parent->forEachChild([&](Node* child) {
+        seen.push_back(child->getName());
+        if (child->getName() == "0") parent->getChildByName("2")->removeFromParent();
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"0", "4"}));
+    EXPECT_TRUE(gone[2]);
+}
+
+#ifndef NDEBUG
+// Drawing walks the live list; a draw() that changes it is caught in debug builds.
+TEST_F(NodeTest, ChangingChildrenWhileTheyAreDrawnStopsADebugBuild) {
+    struct Remover : Node {
+        void draw(Renderer&, const AffineTransform&, uint8_t, Color3B) override {
+            if (getParent()) getParent()->removeAllChildren();
+        }
+    };
+    Node* parent = Node::create();
+    parent->setName("seat");
+    scene->addChild(parent);
+    auto* remover = new Remover();
+    remover->autorelease();
+    parent->addChild(remover);
+    parent->addChild(Node::create());
+    RecordingRenderer renderer;
+    director->setRenderer(&renderer);
+    EXPECT_DEATH(frames(1), "children changed while they are drawn");
+    director->setRenderer(nullptr);
+}
+#endif
+
 TEST_F(NodeTest, TreeQueriesAndRefusedAdds) {
     Node* parent = Node::create();
     Node* first = Node::create();
