@@ -63,7 +63,10 @@ bool BuildSettings::loadFromText(const std::string& json, std::string& error) {
     json_error_t parseError;
     json_t* root = json_loadb(json.data(), json.size(), 0, &parseError);
     if (!root) {
-        error = "line " + std::to_string(parseError.line) + ": " + parseError.text;
+        // Only the place: the parser's own text quotes the file ("near '...'"), and the file holds
+        // the token.
+        error = "line " + std::to_string(parseError.line) + ", column " + std::to_string(parseError.column) +
+                ": not valid JSON";
         return false;
     }
     if (!json_is_object(root)) {
@@ -74,6 +77,11 @@ bool BuildSettings::loadFromText(const std::string& json, std::string& error) {
 
     // Read into a copy so that a bad file leaves the settings held before untouched.
     BuildSettings next;
+    // The token is a secret from the moment it is read, even if a later check refuses the file.
+    json_t* token = json_object_get(root, "security_token");
+    if (json_is_string(token) && json_string_length(token) == kSecurityTokenLength) {
+        engine::logging::addSecret(std::string(json_string_value(token), json_string_length(token)));
+    }
     const Field fields[] = {
         {"config_service_url", Kind::Url, &next.configServiceUrl_},
         {"analytics_service_url", Kind::Url, &next.analyticsServiceUrl_},

@@ -4,7 +4,8 @@
 // The settings a build of the game ships with: where the maker's services live, the application
 // ids, the shared security token and the ad account. They come from the settings file that ships
 // with the game (cardoria.settings, JSON); no value is compiled in. The token is registered as a
-// log secret as soon as it is loaded, so no log line ever shows it.
+// log secret as soon as it is read (even from a file refused later), so no log line ever shows it,
+// and no error quotes the file's text.
 class BuildSettings {
 public:
     static BuildSettings* getInstance();

@@ -10,6 +10,22 @@ namespace {
 std::mutex g_mutex;
 std::function<void(const std::string&)> g_sink;
 std::vector<std::string> g_secrets;
+
+// Erasing one occurrence can join its neighbours into a new one ("OFFLINE-OFFLINE-TOKEN1TOKEN1" loses
+// its middle and reads "OFFLINE-TOKEN1"), and erasing one secret can complete another: keep erasing
+// until no secret is left anywhere in the line. Every pass shortens the line, so this ends.
+void eraseSecrets(std::string& line) {
+    bool erased = true;
+    while (erased) {
+        erased = false;
+        for (const auto& secret : g_secrets) {
+            for (size_t at = line.find(secret); at != std::string::npos; at = line.find(secret)) {
+                line.erase(at, secret.size());
+                erased = true;
+            }
+        }
+    }
+}
 }  // namespace
 
 void log(const char* format, ...) {
@@ -24,11 +40,7 @@ void log(const char* format, ...) {
     va_end(args);
 
     std::lock_guard<std::mutex> lock(g_mutex);
-    for (const auto& secret : g_secrets) {
-        for (size_t at = line.find(secret); at != std::string::npos; at = line.find(secret, at)) {
-            line.erase(at, secret.size());
-        }
-    }
+    eraseSecrets(line);
     if (g_sink) {
         g_sink(line);
     } else {
@@ -46,6 +58,9 @@ void setSink(std::function<void(const std::string&)> sink) {
 void addSecret(const std::string& secret) {
     if (secret.empty()) return;
     std::lock_guard<std::mutex> lock(g_mutex);
+    for (const auto& known : g_secrets) {
+        if (known == secret) return;
+    }
     g_secrets.push_back(secret);
 }
 void clearSecrets() {
@@ -54,11 +69,7 @@ void clearSecrets() {
 }
 std::string redact(std::string line) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    for (const auto& secret : g_secrets) {
-        for (size_t at = line.find(secret); at != std::string::npos; at = line.find(secret, at)) {
-            line.erase(at, secret.size());
-        }
-    }
+    eraseSecrets(line);
     return line;
 }
 }  // namespace logging

@@ -107,6 +107,35 @@ TEST_F(BuildSettingsTest, RefusesBadFilesAndKeepsWhatItHad) {
     EXPECT_NE(error.find("cannot read /nonexistent/cardoria.settings"), std::string::npos);
 }
 
+// A broken file must not echo its own text: the token sits in it.
+TEST_F(BuildSettingsTest, ErrorsNeverQuoteTheFileAndTheTokenIsASecretOnceRead) {
+    BuildSettings* settings = BuildSettings::getInstance();
+    const std::string token = "OFFLINE-TOKEN1";
+    const std::string brokenFiles[] = {
+        "{\"security_token\": \"" + token + "\n\"}",
+        "{\"security_token\": \"" + token + "\" \"app_name\": 1}",
+        "{\"security_token\" " + token + "}",
+        token,
+        "{\"security_token\": \"" + token + "\\x\"}",
+    };
+    for (const std::string& text : brokenFiles) {
+        std::string error;
+        EXPECT_FALSE(settings->loadFromText(text, error)) << text;
+        EXPECT_NE(error.find("line 1, column "), std::string::npos) << error;
+        EXPECT_EQ(error.find("OFFLINE"), std::string::npos) << error;
+        EXPECT_EQ(error.find("near"), std::string::npos) << error;
+    }
+
+    // Well-formed but refused for another key: the token it carried is still kept out of the log.
+    auto fields = kGood;
+    fields["security_token"] = token;
+    fields["web_site"] = "ftp://example.org";
+    std::string error;
+    EXPECT_FALSE(settings->loadFromText(toJson(fields), error));
+    EXPECT_FALSE(settings->isLoaded());
+    EXPECT_EQ(engine::logging::redact("t=" + token), "t=");
+}
+
 TEST_F(BuildSettingsTest, ShippedFileWorksOffline) {
     BuildSettings* settings = BuildSettings::getInstance();
     std::string error;
