@@ -19,35 +19,47 @@ bool sizesMatch(const std::vector<uint8_t>& rgba, int width, int height) {
 // Downloaded pictures are outside input: a tiny file must not unpack into gigabytes.
 constexpr int kMaxImageSide = 8192;
 
-// PNG, JPEG and BMP keep their size in the header; an oversized one is refused before decoding,
-// since the decoder allocates the whole picture first.
+// PNG, JPEG and BMP keep their size in the header; every header is checked before decoding, since
+// the decoder allocates the whole picture first. A header cut off before its sizes (or, for BMP,
+// before its end) is refused too: the decoder would read on past the end and take whatever it got.
 uint32_t readBig16(const std::vector<uint8_t>& bytes, size_t at) {
     return (uint32_t(bytes[at]) << 8) | uint32_t(bytes[at + 1]);
 }
 uint32_t readBig32(const std::vector<uint8_t>& bytes, size_t at) {
     return (readBig16(bytes, at) << 16) | readBig16(bytes, at + 2);
 }
+uint32_t readLittle16(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8);
+}
 uint32_t readLittle32(const std::vector<uint8_t>& bytes, size_t at) {
-    return uint32_t(bytes[at]) | (uint32_t(bytes[at + 1]) << 8) | (uint32_t(bytes[at + 2]) << 16) |
-           (uint32_t(bytes[at + 3]) << 24);
+    return readLittle16(bytes, at) | (readLittle16(bytes, at + 2) << 16);
 }
 
 bool sideTooLarge(int64_t side) {
     return side > kMaxImageSide || side < -int64_t(kMaxImageSide);
 }
 
-bool pngTooLarge(const std::vector<uint8_t>& bytes) {
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0) return false;
-    return readBig32(bytes, 16) > uint32_t(kMaxImageSide) || readBig32(bytes, 20) > uint32_t(kMaxImageSide);
+bool startsWith(const std::vector<uint8_t>& bytes, const uint8_t* prefix, size_t size) {
+    return bytes.size() >= size && std::memcmp(bytes.data(), prefix, size) == 0;
+}
+
+// The same starts the image library recognises its formats by.
+const uint8_t kPngStart[4] = {0x89, 'P', 'N', 'G'};
+const uint8_t kJpegStart[2] = {0xFF, 0xD8};
+const uint8_t kBmpStart[2] = {'B', 'M'};
+
+// The first chunk (IHDR) holds the size.
+bool pngHeaderAcceptable(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 24) return false;
+    return readBig32(bytes, 16) <= uint32_t(kMaxImageSide) && readBig32(bytes, 20) <= uint32_t(kMaxImageSide);
 }
 
 // The frame header (SOF0-SOF15) holds the size; the segments before it are skipped by their lengths.
-bool jpegTooLarge(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
+// A file that ends, or starts its scan, before any frame header has no size to check.
+bool jpegHeaderAcceptable(const std::vector<uint8_t>& bytes) {
     size_t at = 2;
     while (at + 2 <= bytes.size()) {
-        if (bytes[at] != 0xFF) return false;  // not a marker: the decoder will refuse it
+        if (bytes[at] != 0xFF) return false;  // not a marker
         uint8_t marker = bytes[at + 1];
         if (marker == 0xFF) {  // fill byte
             ++at;
@@ -61,7 +73,7 @@ bool jpegTooLarge(const std::vector<uint8_t>& bytes) {
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frameHeader) {
             if (at + 7 > bytes.size()) return false;
-            return sideTooLarge(readBig16(bytes, at + 3)) || sideTooLarge(readBig16(bytes, at + 5));
+            return !sideTooLarge(readBig16(bytes, at + 3)) && !sideTooLarge(readBig16(bytes, at + 5));
         }
         if (length < 2) return false;
         at += length;
@@ -69,18 +81,25 @@ bool jpegTooLarge(const std::vector<uint8_t>& bytes) {
     return false;
 }
 
-// The info header follows the 14-byte file header; the old 12-byte form has 16-bit sides, every
-// later form signed 32-bit ones (a negative height stores the rows top down).
-bool bmpTooLarge(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M') return false;
-    if (readLittle32(bytes, 14) == 12) {
-        return sideTooLarge(bytes[18] | (bytes[19] << 8)) || sideTooLarge(bytes[20] | (bytes[21] << 8));
-    }
-    return sideTooLarge(int32_t(readLittle32(bytes, 18))) || sideTooLarge(int32_t(readLittle32(bytes, 22)));
+// The info header follows the 14-byte file header and must be there whole; the old 12-byte form has
+// 16-bit sides, every later form (16 bytes and up) signed 32-bit ones (a negative height stores the
+// rows top down).
+bool bmpHeaderAcceptable(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 18) return false;
+    uint32_t infoSize = readLittle32(bytes, 14);
+    if (infoSize != 12 && infoSize < 16) return false;
+    if (bytes.size() - 14 < infoSize) return false;
+    if (infoSize == 12)
+        return !sideTooLarge(readLittle16(bytes, 18)) && !sideTooLarge(readLittle16(bytes, 20));
+    return !sideTooLarge(int32_t(readLittle32(bytes, 18))) && !sideTooLarge(int32_t(readLittle32(bytes, 22)));
 }
 
-bool claimsTooLarge(const std::vector<uint8_t>& bytes) {
-    return pngTooLarge(bytes) || jpegTooLarge(bytes) || bmpTooLarge(bytes);
+bool headerAcceptable(const std::vector<uint8_t>& bytes) {
+    if (startsWith(bytes, kPngStart, sizeof kPngStart)) return pngHeaderAcceptable(bytes);
+    if (startsWith(bytes, kJpegStart, sizeof kJpegStart)) return jpegHeaderAcceptable(bytes);
+    if (startsWith(bytes, kBmpStart, sizeof kBmpStart)) return bmpHeaderAcceptable(bytes);
+    // Not one of the three: the format check below refuses it before any decoder runs.
+    return true;
 }
 
 void initImageDecoders() {
@@ -110,7 +129,7 @@ Texture* Texture::createWithPixels(std::vector<uint8_t> rgba, int width, int hei
 }
 
 Texture* Texture::createWithImageData(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty() || bytes.size() > size_t(INT_MAX) || claimsTooLarge(bytes)) return nullptr;
+    if (bytes.empty() || bytes.size() > size_t(INT_MAX) || !headerAcceptable(bytes)) return nullptr;
     initImageDecoders();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!stream) return nullptr;

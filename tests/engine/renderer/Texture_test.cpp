@@ -111,3 +111,23 @@ TEST_F(TextureTest, OversizedPictureIsRefusedBeforeTheDecoderAllocatesIt) {
     }
     SDL_SetMemoryFunctions(g_malloc, g_calloc, g_realloc, g_free);
 }
+
+TEST_F(TextureTest, HeaderTooShortToCheckIsRefusedWhateverItClaims) {
+    // 25 bytes: the file header and an old 12-byte info header claiming 65496 x 65320 pixels at 8 bits,
+    // cut off inside the bit count (the decoder reads on and asks for 4.2 GB).
+    std::vector<uint8_t> bmp = {'B', 'M', 25, 0, 0, 0,    0,    0,    0,    0, 26, 0, 0,
+                                0,   12,  0,  0, 0, 0xD8, 0xFF, 0x28, 0xFF, 1, 0,  8};
+    // The same claim in a 40-byte info header, cut off inside the height.
+    std::vector<uint8_t> newBmp = {'B', 'M', 25, 0, 0, 0,    0,    0, 0, 0,    54,   0, 0,
+                                   0,   40,  0,  0, 0, 0xD8, 0xFF, 0, 0, 0x28, 0xFF, 0};
+    std::vector<uint8_t> png = encoded(Format::Png, 4, 4);
+    png.resize(22);
+    SDL_GetMemoryFunctions(&g_malloc, &g_calloc, &g_realloc, &g_free);
+    ASSERT_EQ(SDL_SetMemoryFunctions(watchedMalloc, watchedCalloc, watchedRealloc, g_free), 0);
+    for (const std::vector<uint8_t>* bytes : {&bmp, &newBmp, &png}) {
+        g_largestRequest = 0;
+        EXPECT_EQ(Texture::createWithImageData(*bytes), nullptr) << bytes->size() << " bytes";
+        EXPECT_LE(g_largestRequest, kRefusedAbove) << bytes->size() << " bytes";
+    }
+    SDL_SetMemoryFunctions(g_malloc, g_calloc, g_realloc, g_free);
+}
