@@ -11,6 +11,7 @@
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"
 #include "player/UserDefaultsClass.h"
+#include "services/NDKManager.h"
 #include "table/GameScene.h"
 
 using namespace engine;
@@ -93,7 +94,8 @@ void GameApp::applicationWillEnterForeground() {
 }
 
 void GameApp::serviceStageA() {
-    // To come: NDKManager first (its selectors must exist before any bridge message arrives).
+    // The bridge first: its selectors must exist before any message arrives.
+    NDKManager::getInstance();
     BonusTimer::getInstance();
     UserDefaultsClass::getInstance();
     // To come: ServerData with the marketing-configuration request, then AppAnalyticsHandler.
@@ -125,6 +127,7 @@ void GameApp::exitSequence() {
     DataModel::destroyInstance();
     UserDefaultsClass::destroyInstance();
     BonusTimer::destroyInstance();
-    // To come: ZRVChartBoostHandler, ZRVDeal, AppAnalyticsHandler and NDKManager, in that order.
+    // To come: ZRVChartBoostHandler, ZRVDeal and AppAnalyticsHandler, in that order.
+    NDKManager::destroyInstance();
     engine::log("is there call back in app degelate end");
 }

@@ -385,6 +385,10 @@ int DesktopGame::run(const std::function<engine::Application*()>& createApp, Scr
         if (!parseFailed_) runner_->applyLeadingSettings();
     }
 
+    // The Java side's stand-in answers the game's bridge calls from the first one at start-up.
+    nativePeer_ = std::make_unique<DesktopNativePeer>(BuildSettings::getInstance()->getMainActivityClass());
+    NativePeer::install(nativePeer_.get());
+
     app_ = createApp();
     app_->initGLContextAttrs();
     int status = 0;
@@ -407,6 +411,8 @@ int DesktopGame::run(const std::function<engine::Application*()>& createApp, Scr
     // The exit sequence of the game, then the engine goes down.
     delete app_;
     app_ = nullptr;
+    NativePeer::install(nullptr);
+    nativePeer_.reset();
     shutdownEngine();
     return status;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/DesktopNativePeer.h"
 #include "platform/desktop/Options.h"
 #include "platform/desktop/ScriptRunner.h"
 
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<engine::SdlRenderer> offscreen_;
     engine::Application* app_ = nullptr;
     std::unique_ptr<ScriptRunner> runner_;
+    std::unique_ptr<DesktopNativePeer> nativePeer_;
     std::vector<Command> commands_;
     bool hasScript_ = false;
     ParseError parseError_;

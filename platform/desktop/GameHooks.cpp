@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "cards/Deck.h"
+#include "platform/desktop/DesktopNativePeer.h"
 #include "player/DataModel.h"
 
 namespace desktop {
@@ -12,6 +13,11 @@ ScriptHooks gameScriptHooks() {
         std::vector<std::pair<int, int>> valueSuit;
         for (const CardSpec& card : cards) valueSuit.emplace_back(card.value, card.suit);
         Deck::setScriptedCards(valueSuit);
+        return true;
+    };
+    // Bridge text that does not parse is the game's to ignore (it logs it), as on a device.
+    hooks.deliverBridge = [](const std::string& message, std::string&) {
+        DesktopNativePeer::deliver(message);
         return true;
     };
     hooks.runScene = [](int type, int table, std::string&) {

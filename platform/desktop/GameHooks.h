@@ -4,7 +4,7 @@
 namespace desktop {
 
 // The script hooks filled with the game's own classes: the shoe's scripted cards and the scene
-// switch. The bridge hook stays empty until the game has its bridge.
+// switch, and bridge messages delivered as the Java side would.
 ScriptHooks gameScriptHooks();
 
 }  // namespace desktop

@@ -10,6 +10,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/resources/FileUtils.h"
 #include "player/DataModel.h"
+#include "services/NDKManager.h"
 #include "support/HeadlessFixture.h"
 
 namespace {
@@ -25,6 +26,7 @@ protected:
         HeadlessFixture::TearDown();
     }
     void destroyGameSingletons() override {
+        NDKManager::destroyInstance();
         GameManager::destroyInstance();
         DataModel::destroyInstance();
     }
@@ -61,7 +63,21 @@ TEST_F(GameHooksTest, ShoeCommandQueuesTheCardsInTheGamesNumbering) {
     EXPECT_EQ(deck.dealCard()->toString(), "Ace of Spades");
     EXPECT_EQ(deck.dealCard()->toString(), "10 of Hearts");
     EXPECT_EQ(deck.dealCard()->toString(), "King of Clubs");
+}
 
-    // The bridge has no hook until the game has its bridge: the command reports it is missing.
-    EXPECT_FALSE(hooks.deliverBridge);
+TEST_F(GameHooksTest, BridgeCommandReachesTheGamesHandlersInTheNextFrame) {
+    desktop::ScriptHooks hooks = desktop::gameScriptHooks();
+    ASSERT_TRUE(hooks.deliverBridge);
+    NDKManager::getInstance();
+    DataModel::sharedDataModel()->initiateVariables();
+    const uint64_t before = DataModel::sharedDataModel()->getUserTotalAmount();
+    std::string error;
+    ASSERT_TRUE(hooks.deliverBridge(
+        R"({"calling_method_name":"assignrFromNative","calling_method_params":{"Rewards":250}})", error))
+        << error;
+    EXPECT_EQ(DataModel::sharedDataModel()->getUserTotalAmount(), before);
+    runFrames(1);
+    EXPECT_EQ(DataModel::sharedDataModel()->getUserTotalAmount(), before + 250);
+    // Text the game cannot read is its own to log and ignore; the script goes on.
+    EXPECT_TRUE(hooks.deliverBridge("{not json", error));
 }

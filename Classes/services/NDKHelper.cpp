@@ -1,0 +1,106 @@
+#include "services/NDKHelper.h"
+
+#include <jansson.h>
+
+#include <cstdio>
+
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/json/JanssonValue.h"
+#include "engine/json/Json.h"
+#include "engine/nodes/Node.h"
+#include "services/NativePeer.h"
+
+using namespace engine;
+
+namespace {
+std::vector<NDKCallbackNode>& selectorTable() {
+    static std::vector<NDKCallbackNode> table;
+    return table;
+}
+}  // namespace
+
+void NDKHelper::addSelector(const std::string& group, const std::string& name, SEL_CallFuncNV handler,
+                            Node* target) {
+    if (target) target->retain();
+    selectorTable().push_back({group, name, std::move(handler), target});
+}
+
+void NDKHelper::removeSelectorsInGroup(const std::string& group) {
+    std::vector<NDKCallbackNode>& table = selectorTable();
+    std::vector<NDKCallbackNode> kept;
+    std::vector<Node*> released;
+    for (NDKCallbackNode& entry : table) {
+        if (entry.group == group) {
+            if (entry.target) released.push_back(entry.target);
+        } else {
+            kept.push_back(std::move(entry));
+        }
+    }
+    table.swap(kept);
+    // Released after the table is whole again: a target's destructor may touch the table.
+    for (Node* target : released) target->release();
+}
+
+std::vector<std::string> NDKHelper::selectorNames() {
+    std::vector<std::string> names;
+    for (const NDKCallbackNode& entry : selectorTable()) names.push_back(entry.name);
+    return names;
+}
+
+std::string NDKHelper::buildMessage(const std::string& name, const Value& params) {
+    ValueMap message;
+    message[kNameKey] = name;
+    // Parameters that JSON cannot hold are left out; the map writer drops them.
+    if (!params.isNull()) message[kParamsKey] = params;
+    return json::write(Value(std::move(message)), true);
+}
+
+void NDKHelper::sendMessageWithParams(const std::string& name, const Value& params) {
+    if (name.empty()) return;
+    NativePeer* peer = NativePeer::get();
+    if (peer == nullptr) return;
+    peer->callStaticStringMethod(kBridgeClass, kReceiveMethod, buildMessage(name, params));
+}
+
+void NDKHelper::postMessageFromNative(const char* json) {
+    if (json == nullptr) return;
+    std::string text(json);
+    MainThreadQueue::getInstance().post([text]() { receiveMessage(text); });
+}
+
+bool NDKHelper::receiveMessage(const std::string& json) {
+    log(" jsonString %s ", json.c_str());
+    json_error_t error;
+    json::JanssonPtr root(json_loadb(json.data(), json.size(), JSON_DECODE_ANY, &error));
+    if (!root) {
+        std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+        return false;
+    }
+    if (!json_is_object(root.get())) {
+        log("NDKHelper: a bridge message must be a JSON object; dropped");
+        return false;
+    }
+    Value name = json::fromJansson(json_object_get(root.get(), kNameKey));
+    Value params = json::fromJansson(json_object_get(root.get(), kParamsKey));
+    handleMessage(name, params);
+    return true;
+}
+
+int NDKHelper::handleMessage(const Value& name, const Value& params) {
+    if (name.getType() != Value::Type::STRING) return 0;
+    const std::string selector = name.asString();
+    // Collected first: a handler queued here cannot change the table under this walk, but a
+    // target may be released by another entry's removal later, so each action holds its node.
+    int queued = 0;
+    for (const NDKCallbackNode& entry : selectorTable()) {
+        if (entry.name != selector || entry.target == nullptr) continue;
+        SEL_CallFuncNV handler = entry.handler;
+        CallFuncN* call = CallFuncN::create([handler, params](Node* target) { handler(target, params); });
+        entry.target->runAction(Sequence::create(call, nullptr));
+        ++queued;
+    }
+    return queued;
+}

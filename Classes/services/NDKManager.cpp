@@ -1,0 +1,219 @@
+#include "services/NDKManager.h"
+
+#include <climits>
+
+#include "app/GameManager.h"
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/LoadingBar.h"
+#include "player/DaliyChallengeTasks.h"
+#include "player/DataModel.h"
+#include "player/PopupParts.h"
+#include "player/UserDefaultsClass.h"
+#include "services/NDKHelper.h"
+
+using namespace engine;
+
+namespace {
+NDKManager* g_instance = nullptr;
+
+const ValueMap* mapOf(const Value& value) {
+    return value.getType() == Value::Type::MAP ? &value.asValueMap() : nullptr;
+}
+}  // namespace
+
+NDKManager* NDKManager::getInstance() {
+    if (g_instance == nullptr) {
+        g_instance = new NDKManager();
+        g_instance->init();
+        g_instance->setTag(kTag);
+        g_instance->registerSelectors();
+        Director::getInstance()->setNotificationNode(g_instance);
+        UserDefaultsClass::setTaskBannerPresenter([](int task, int progress) {
+            if (g_instance) g_instance->showNotificationWithCompleteTask(task, progress);
+        });
+    }
+    return g_instance;
+}
+
+NDKManager* NDKManager::getInstanceIfCreated() {
+    return g_instance;
+}
+
+void NDKManager::destroyInstance() {
+    if (g_instance == nullptr) return;
+    NDKManager* manager = g_instance;
+    g_instance = nullptr;
+    UserDefaultsClass::setTaskBannerPresenter(nullptr);
+    // The selector entries hold references of their own; the director holds the notification node.
+    NDKHelper::removeSelectorsInGroup(kSelectorGroup);
+    if (Director* director = Director::getInstanceIfCreated()) {
+        if (director->getNotificationNode() == manager) director->setNotificationNode(nullptr);
+    }
+    manager->release();
+}
+
+NDKManager::NDKManager() = default;
+
+NDKManager::~NDKManager() {
+    if (g_instance == this) g_instance = nullptr;
+}
+
+void NDKManager::sendMessageWithParams(const std::string& name, const Value& params) {
+    NDKHelper::sendMessageWithParams(name, params);
+}
+
+void NDKManager::registerSelectors() {
+    auto add = [this](const char* name, void (NDKManager::*handler)(Node*, const Value&)) {
+        NDKHelper::addSelector(
+            kSelectorGroup, name,
+            [handler](Node* target, const Value& params) {
+                (static_cast<NDKManager*>(target)->*handler)(target, params);
+            },
+            this);
+    };
+    add("assignrFromNative", &NDKManager::assignrFromNative);
+    add("receiveFacebookFriends", &NDKManager::receiveFacebookFriends);
+    add("fbInviteSendSucessfully", &NDKManager::fbInviteSendSucessfully);
+    add("FacebookLoginSucessfully", &NDKManager::FacebookLoginSucessfully);
+    add("UserFacebookFriendsList", &NDKManager::UserFacebookFriendsList);
+}
+
+bool NDKManager::isAcceptableGrant(const Value& amount, uint64_t& coins) {
+    // Integers outside the int range arrive as reals and are refused with every other kind.
+    if (amount.getType() != Value::Type::INTEGER) return false;
+    const int value = amount.asInt();
+    if (value < 1) return false;
+    coins = uint64_t(value);
+    return true;
+}
+
+bool NDKManager::idListContains(const std::string& idList, const std::string& id) {
+    if (id.empty()) return false;
+    size_t start = 0;
+    while (start <= idList.size()) {
+        size_t end = idList.find(',', start);
+        if (end == std::string::npos) end = idList.size();
+        if (idList.compare(start, end - start, id) == 0 && end - start == id.size()) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+void NDKManager::assignrFromNative(Node*, const Value& params) {
+    const ValueMap* map = mapOf(params);
+    if (map == nullptr) return;
+    auto rewards = map->find("Rewards");
+    if (rewards == map->end()) return;
+    uint64_t coins = 0;
+    if (!isAcceptableGrant(rewards->second, coins)) {
+        log("NDKManager::assignrFromNative: refused a grant of %s coins (1 to %d are accepted)",
+            rewards->second.getDescription().c_str(), INT_MAX);
+        return;
+    }
+    DataModel::sharedDataModel()->updateUserTotalAmount(coins, DataModel::kAddAmount);
+}
+
+void NDKManager::receiveFacebookFriends(Node*, const Value& params) {
+    const ValueMap* map = mapOf(params);
+    if (map == nullptr || !friendsList_.isNull()) return;
+    auto result = map->find("result");
+    if (result == map->end() || result->second.getType() != Value::Type::VECTOR) return;
+    friendsList_ = result->second;
+    // The invite popup on the lobby rebuilds its list from here (it looks the popup up when the
+    // rebuild is due, so a popup closed in between is not touched).
+}
+
+void NDKManager::fbInviteSendSucessfully(Node*, const Value& params) {
+    if (mapOf(params) == nullptr) return;
+    // Passed to the invite popup when it is open on the lobby.
+}
+
+void NDKManager::FacebookLoginSucessfully(Node*, const Value&) {
+    // Marks the profile as logged in and opens the lobby's invite popup.
+}
+
+void NDKManager::UserFacebookFriendsList(Node*, const Value& params) {
+    const ValueMap* map = mapOf(params);
+    if (map == nullptr) return;
+    auto data = map->find("data");
+    if (data == map->end() || data->second.getType() != Value::Type::VECTOR) return;
+    const std::string rewarded = UserDefault::getInstance()->getStringForKey("unique_Id_fbFriends", "");
+    const std::string requested = UserDefault::getInstance()->getStringForKey("previous_RequestIds", "");
+    std::string accepted;
+    for (const Value& entry : data->second.asValueVector()) {
+        const ValueMap* friendEntry = mapOf(entry);
+        if (friendEntry == nullptr) continue;
+        auto id = friendEntry->find("id");
+        auto name = friendEntry->find("name");
+        if (id == friendEntry->end() || id->second.getType() != Value::Type::STRING) continue;
+        const std::string friendId = id->second.asString();
+        if (!idListContains(requested, friendId) || idListContains(rewarded, friendId)) continue;
+        if (idListContains(accepted, friendId)) continue;
+        accepted += friendId + ",";
+        acceptedRequestNames_.push_back(name != friendEntry->end() ? name->second.asString() : std::string());
+    }
+    (void)accepted;
+}
+
+void NDKManager::showNotificationWithCompleteTask(int task, int progress) {
+    if (getChildByTag(kTaskBannerTag) != nullptr) return;
+    const int target = getDaliyChallengeTaskTarget(task);
+    if (target <= 0) return;
+    GameManager* game = GameManager::sharedGameManager();
+    const Size win = Director::getInstance()->getWinSize();
+
+    Node* banner = popup_parts::imageOrStandIn("baseOfList.png", GameManager::kScaleFitted, Vec2());
+    const float bannerHeight = banner->getBoundingBox().size.height;
+    banner->setPosition(Vec2(win.width * 0.5f, win.height + bannerHeight * 0.5f));
+    addChild(banner, 0, kTaskBannerTag);
+
+    const bool complete = progress >= target;
+    if (Sprite* square = Sprite::create(complete ? "squarewith_tick.png" : "square.png")) {
+        square->setPosition(popup_parts::pointAt(banner, 0.08f, 0.5f));
+        banner->addChild(square);
+    }
+    const bool buyer = UserDefault::getInstance()->getBoolForKey("is_buyer", false);
+    if (Label* text = game->createLabelAndSetPosition(getDaliyChallengeTaskText(task, buyer),
+                                                      "fonts/gadugib.ttf", 35, Color3B::WHITE,
+                                                      popup_parts::pointAt(banner, 0.15f, 0.8f), -1, 0)) {
+        text->setAnchorPoint(Vec2(0.0f, 0.5f));
+        banner->addChild(text);
+    }
+    const int shown = progress < target ? progress : target;
+    const std::string count = std::to_string(shown) + "/" + std::to_string(target);
+    if (Label* label = game->createLabelAndSetPosition(count, "fonts/gadugib.ttf", 35, Color3B::WHITE,
+                                                       popup_parts::pointAt(banner, 0.95f, 0.8f), -1, 0)) {
+        label->setAnchorPoint(Vec2(1.0f, 0.5f));
+        banner->addChild(label);
+    }
+    if (Sprite* bar = Sprite::create("lowerBar.png")) {
+        bar->setPosition(popup_parts::pointAt(banner, 0.55f, 0.4f));
+        banner->addChild(bar);
+        if (ui::LoadingBar* fill = ui::LoadingBar::create("lowerbar_fill.png")) {
+            fill->setPercent(progress <= 0 ? 0.0f : float(shown) * 100.0f / float(target));
+            fill->setPosition(popup_parts::pointAt(bar, 0.5f, 0.5f));
+            bar->addChild(fill);
+        }
+    }
+
+    const float shownY = win.height - bannerHeight * 0.55f;
+    auto done = CallFuncN::create([task](Node* node) {
+        node->removeFromParent();
+        if (task != 11) DataModel::sharedDataModel()->isMileStoneAchived();
+    });
+    banner->runAction(Sequence::create(
+        MoveTo::create(0.5f, Vec2(win.width * 0.5f, shownY)), DelayTime::create(2.0f),
+        MoveTo::create(0.5f, Vec2(win.width * 0.5f, win.height + bannerHeight)), done, nullptr));
+}
+
+void NDKManager::showAdvertisement(int place) {
+    // The interstitial decision follows with the remote configuration and the ad network.
+    (void)place;
+}

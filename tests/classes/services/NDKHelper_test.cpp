@@ -1,0 +1,135 @@
+#include "services/NDKHelper.h"
+
+#include <thread>
+
+#include "ServicesFixture.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Node.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+class NDKHelperTest : public ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        target = engine::Node::create();
+        scene->addChild(target);
+    }
+    void TearDown() override {
+        NDKHelper::removeSelectorsInGroup("test");
+        NDKHelper::removeSelectorsInGroup("other");
+        ServicesFixture::TearDown();
+    }
+    // Registers a handler that writes what it received into `received` under a label.
+    void record(const std::string& group, const std::string& name, const std::string& label) {
+        NDKHelper::addSelector(
+            group, name,
+            [this, label](engine::Node* node, const Value& params) {
+                received.push_back({label, params});
+                EXPECT_EQ(node, target);
+                EXPECT_EQ(std::this_thread::get_id(), mainThread);
+            },
+            target);
+    }
+    engine::Node* target = nullptr;
+    std::vector<std::pair<std::string, Value>> received;
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+}  // namespace
+
+TEST(NDKHelperMessage, IsCompactJsonWithParamsOnlyWhenThereAreAny) {
+    ValueMap params{
+        {"chips_to_credit", 5000}, {"dollars_spent", 1.5f}, {"prod_Id", "pack_1"}, {"gone", Value()}};
+    const struct {
+        Value params;
+        const char* expected;
+    } cases[] = {
+        {Value(), R"({"calling_method_name":"rateApp"})"},
+        {Value(params),
+         R"({"calling_method_name":"rateApp","calling_method_params":{"chips_to_credit":5000,"dollars_spent":1.5,"prod_Id":"pack_1"}})"},
+        {Value("Zoë €"), R"({"calling_method_name":"rateApp","calling_method_params":"Zo\u00EB \u20AC"})"},
+        {Value(ValueVector{1, true}),
+         R"({"calling_method_name":"rateApp","calling_method_params":[1,true]})"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NDKHelper::buildMessage("rateApp", c.params), c.expected);
+}
+
+TEST_F(NDKHelperTest, SendsToTheBridgeClassAndNothingForAnEmptyName) {
+    NDKHelper::sendMessageWithParams("", Value());
+    EXPECT_TRUE(peer.calls.empty());
+    NDKHelper::sendMessageWithParams("feedBack", Value());
+    ASSERT_EQ(peer.calls.size(), 1u);
+    EXPECT_EQ(peer.calls[0].classPath, "vlq/easyndk/classes/AndroidNDKHelper");
+    EXPECT_EQ(peer.calls[0].method, "ReceiveCppMessage");
+    EXPECT_EQ(peer.calls[0].text, R"({"calling_method_name":"feedBack"})");
+
+    // A Java side without the method drops the message; nothing else happens.
+    peer.missingMethods = true;
+    NDKHelper::sendMessageWithParams("feedBack", Value());
+    EXPECT_EQ(peer.calls.size(), 1u);
+}
+
+TEST_F(NDKHelperTest, HandlersRunInTheNextUpdateInRegistrationOrder) {
+    record("test", "ping", "first");
+    record("other", "ping", "second");
+    record("test", "pong", "pong");
+
+    ASSERT_TRUE(NDKHelper::receiveMessage(R"({"calling_method_name":"ping"})"));
+    EXPECT_TRUE(received.empty()) << "handlers wait for the main loop";
+    runFrames(1);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].first, "first");
+    EXPECT_EQ(received[1].first, "second");
+    EXPECT_TRUE(received[0].second.isNull()) << "a message without params hands on null";
+
+    received.clear();
+    NDKHelper::receiveMessage(
+        R"({"calling_method_name":"pong","calling_method_params":{"Rewards":5,"f":1.5}})");
+    runFrames(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].second, Value(ValueMap{{"Rewards", 5}, {"f", 1.5}}));
+
+    NDKHelper::removeSelectorsInGroup("test");
+    received.clear();
+    NDKHelper::receiveMessage(R"({"calling_method_name":"ping"})");
+    NDKHelper::receiveMessage(R"({"calling_method_name":"pong"})");
+    runFrames(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].first, "second");
+}
+
+TEST_F(NDKHelperTest, DropsTextThatIsNotAMessage) {
+    record("test", "ping", "ping");
+    const char* dropped[] = {"{\"calling_method_name\":", "[\"ping\"]", "\"ping\"", "not json"};
+    for (const char* text : dropped) EXPECT_FALSE(NDKHelper::receiveMessage(text)) << text;
+    // Parsed, but no handler: the name is missing, not text, or unknown.
+    const char* ignored[] = {"{}", R"({"calling_method_name":7})", R"({"calling_method_name":null})",
+                             R"({"calling_method_name":"PING"})"};
+    for (const char* text : ignored) EXPECT_TRUE(NDKHelper::receiveMessage(text)) << text;
+    runFrames(2);
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(NDKHelperTest, MessagesFromOtherThreadsAreHandledOnTheMainLoop) {
+    record("test", "ping", "ping");
+    std::thread javaThread([] {
+        NDKHelper::postMessageFromNative(R"({"calling_method_name":"ping","calling_method_params":[1]})");
+        NDKHelper::postMessageFromNative(nullptr);
+    });
+    javaThread.join();
+    EXPECT_TRUE(received.empty());
+    runFrames(2);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].second, Value(ValueVector{1}));
+}
+
+TEST_F(NDKHelperTest, AHandlerOnARemovedTargetNeverRuns) {
+    record("test", "ping", "ping");
+    NDKHelper::receiveMessage(R"({"calling_method_name":"ping"})");
+    target->removeFromParent();
+    runFrames(2);
+    EXPECT_TRUE(received.empty());
+}

@@ -1,0 +1,118 @@
+#include "services/NDKManager.h"
+
+#include <climits>
+
+#include "ServicesFixture.h"
+#include "app/GameApp.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+
+namespace {
+class NDKManagerTest : public ServicesFixture {
+protected:
+    void SetUp() override {
+        ServicesFixture::SetUp();
+        engine::FileUtils::getInstance()->setSearchPaths(GameApp::resourceSearchPaths());
+        manager = NDKManager::getInstance();
+        DataModel::sharedDataModel()->initiateVariables();
+    }
+    void deliver(const std::string& text) {
+        NDKHelper::receiveMessage(text);
+        runFrames(1);
+    }
+    static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+    NDKManager* manager = nullptr;
+};
+}  // namespace
+
+TEST_F(NDKManagerTest, IsTheNotificationNodeAcrossScenes) {
+    engine::Director* director = engine::Director::getInstance();
+    EXPECT_EQ(director->getNotificationNode(), manager);
+    EXPECT_EQ(manager->getTag(), 10008);
+    director->replaceScene(engine::Scene::create());
+    runFrames(1);
+    EXPECT_EQ(director->getNotificationNode(), manager);
+    EXPECT_TRUE(manager->isRunning());
+}
+
+TEST_F(NDKManagerTest, RewardsFromTheJavaSideAcceptOnlyGrantsWithinTheIntRange) {
+    const struct {
+        const char* rewards;
+        uint64_t added;
+    } cases[] = {
+        {"500", 500},      {"2147483647", 2147483647u},
+        {"0", 0},          {"-6000", 0},
+        {"5000000000", 0}, {"\"500\"", 0},
+        {"12.5", 0},       {"null", 0},
+    };
+    for (const auto& c : cases) {
+        const uint64_t before = DataModel::sharedDataModel()->getUserTotalAmount();
+        deliver(
+            std::string(R"({"calling_method_name":"assignrFromNative","calling_method_params":{"Rewards":)") +
+            c.rewards + "}}");
+        EXPECT_EQ(DataModel::sharedDataModel()->getUserTotalAmount(), before + c.added) << c.rewards;
+    }
+    // Not a map: ignored.
+    const uint64_t before = DataModel::sharedDataModel()->getUserTotalAmount();
+    deliver(R"({"calling_method_name":"assignrFromNative","calling_method_params":[500]})");
+    EXPECT_EQ(DataModel::sharedDataModel()->getUserTotalAmount(), before);
+}
+
+TEST_F(NDKManagerTest, KeepsTheFirstFriendsList) {
+    deliver(R"({"calling_method_name":"receiveFacebookFriends","calling_method_params":{"result":"none"}})");
+    EXPECT_TRUE(manager->getFriendsList().isNull());
+    deliver(
+        R"({"calling_method_name":"receiveFacebookFriends","calling_method_params":{"result":[{"id":"1"}]}})");
+    deliver(
+        R"({"calling_method_name":"receiveFacebookFriends","calling_method_params":{"result":[{"id":"2"}]}})");
+    EXPECT_EQ(manager->getFriendsList(), Value(ValueVector{Value(ValueMap{{"id", "1"}})}));
+}
+
+TEST(NDKManagerIds, MatchWholeCommaSeparatedEntries) {
+    const struct {
+        const char* list;
+        const char* id;
+        bool found;
+    } cases[] = {
+        {"112,", "12", false}, {"112,12,", "12", true}, {"12", "12", true},    {"12,", "1", false},
+        {"", "12", false},     {"5,6,", "", false},     {"a,b,c,", "c", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NDKManager::idListContains(c.list, c.id), c.found) << c.list << " " << c.id;
+}
+
+TEST_F(NDKManagerTest, AcceptedInvitationsAreRequestedAndNotYetRewarded) {
+    store()->setStringForKey("previous_RequestIds", "112,7,8,9,");
+    store()->setStringForKey("unique_Id_fbFriends", "8,");
+    deliver(R"({"calling_method_name":"UserFacebookFriendsList","calling_method_params":{"data":[
+        {"id":"12","name":"Substring"},{"id":"7","name":"Ann"},{"id":"8","name":"Paid"},
+        {"id":9,"name":"Not text"},{"id":"9","name":"Bo"}]}})");
+    EXPECT_EQ(manager->getAcceptedRequestNames(), (std::vector<std::string>{"Ann", "Bo"}));
+}
+
+TEST_F(NDKManagerTest, OneTaskBannerAtATimeThenTheMilestoneCheck) {
+    manager->showNotificationWithCompleteTask(3, 4);
+    engine::Node* banner = manager->getChildByTag(115);
+    ASSERT_NE(banner, nullptr);
+    manager->showNotificationWithCompleteTask(8, 1);
+    EXPECT_EQ(manager->getChildren().size(), 1u);
+    const float win = engine::Director::getInstance()->getWinSize().height;
+    EXPECT_GT(banner->getPosition().y, win) << "starts above the top edge";
+    runFor(1.0);
+    EXPECT_LT(banner->getPosition().y, win);
+    runFor(2.5);
+    EXPECT_EQ(manager->getChildByTag(115), nullptr);
+    // A new banner may show once the first is gone.
+    manager->showNotificationWithCompleteTask(8, 1);
+    EXPECT_NE(manager->getChildByTag(115), nullptr);
+}
+
+TEST_F(NDKManagerTest, DestroyingDropsTheSelectorsAndTheNotificationNode) {
+    NDKManager::destroyInstance();
+    EXPECT_EQ(engine::Director::getInstance()->getNotificationNode(), nullptr);
+    for (const std::string& name : NDKHelper::selectorNames()) EXPECT_NE(name, "assignrFromNative");
+}
