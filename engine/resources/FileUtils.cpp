@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <system_error>
 
 namespace engine {
@@ -79,7 +79,23 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     if (path.empty()) return {};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // One sized read: the file's length first, then all of it at once.
+    in.seekg(0, std::ios::end);
+    std::streamoff length = in ? std::streamoff(in.tellg()) : -1;
+    if (length <= 0) {
+        // Files that do not tell their length (those under /proc report 0) are read as they come.
+        in.clear();
+        in.seekg(0);
+        std::ostringstream content;
+        content << in.rdbuf();
+        std::string text = content.str();
+        return std::vector<uint8_t>(text.begin(), text.end());
+    }
+    std::vector<uint8_t> data(static_cast<size_t>(length));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(data.data()), std::streamsize(length));
+    data.resize(static_cast<size_t>(in.gcount()));
+    return data;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {

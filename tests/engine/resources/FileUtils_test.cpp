@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -71,4 +72,19 @@ TEST_F(FileUtilsTest, WritesWholeFilesIntoTheWritablePath) {
     EXPECT_TRUE(files->writeStringToFile("kept", path));
     EXPECT_EQ(files->getStringFromFile(path), "kept");
     EXPECT_FALSE(files->writeStringToFile("x", (root / "no/such/dir/file").string()));
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesByteForByte) {
+    // Every byte value, zeros included, over several megabytes.
+    std::string large(3 * 1024 * 1024 + 17, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = char((i * 131 + i / 7) & 0xFF);
+    write("res/large.bin", large);
+    write("res/empty.bin", "");
+    std::vector<uint8_t> data = files->getDataFromFile("large.bin");
+    ASSERT_EQ(data.size(), large.size());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), large.begin(),
+                           [](uint8_t a, char b) { return a == uint8_t(b); }));
+    EXPECT_TRUE(files->getDataFromFile("empty.bin").empty());
+    // A file that reports no length still reads in full.
+    EXPECT_EQ(files->getStringFromFile("/proc/self/status").rfind("Name:", 0), 0u);
 }
