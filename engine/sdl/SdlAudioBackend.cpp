@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -16,6 +17,15 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = 16;
+
+// After a device failed to open, SDL's audio subsystem is shut on this thread: SDL waits there for
+// its device-watching thread (some 100 ms with ALSA and no sound card), which the start of the game
+// need not sit through. A new open, and the backend's end, wait for it first.
+std::thread g_audioCloser;
+
+void finishPendingClose() {
+    if (g_audioCloser.joinable()) g_audioCloser.join();
+}
 
 int mixerVolume(float volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
@@ -111,12 +121,14 @@ struct SdlAudioBackend::Impl {
         open = false;
         if (audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioSubsystem = false;
+        finishPendingClose();
         musicState = MusicState::None;
         std::fill(channelEffect.begin(), channelEffect.end(), 0u);
     }
 };
 
 SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
+    finishPendingClose();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::log("SdlAudioBackend: no audio (%s); the game plays silently", SDL_GetError());
         return;
@@ -126,8 +138,8 @@ SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         engine::log("SdlAudioBackend: no audio device (%s); the game plays silently", Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         impl_->audioSubsystem = false;
+        g_audioCloser = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
         return;
     }
     impl_->open = true;

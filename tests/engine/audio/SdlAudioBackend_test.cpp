@@ -152,19 +152,42 @@ TEST_F(SdlAudioBackendTest, MusicLoopsUntilStoppedAndMissingFilesPlayNothing) {
 }
 
 TEST_F(SdlAudioBackendTest, WithoutADeviceItStaysSilentButKeepsTheMusicState) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SdlAudioBackend audio;
-    EXPECT_TRUE(audio.isSilent());
-    EXPECT_TRUE(logged("plays silently"));
-    EXPECT_EQ(audio.playEffect(longTone_, false, 1.0f, 0.0f, 1.0f), 0u);
-    audio.playBackgroundMusic(longTone_, true);
-    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
-    audio.pauseBackgroundMusic();
-    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
-    audio.resumeBackgroundMusic();
-    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
-    audio.stopBackgroundMusic();
-    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    // No driver at all, and a driver that loads but opens no device (ALSA with no PCM configured).
+    std::string emptyConfig = folder_ + "/alsa.conf";
+    std::ofstream(emptyConfig).close();
+    const char* savedAlsa = getenv("ALSA_CONFIG_PATH");
+    std::string savedAlsaPath = savedAlsa ? savedAlsa : "";
+    for (const char* driver : {"no-such-driver", "alsa"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        setenv("ALSA_CONFIG_PATH", emptyConfig.c_str(), 1);
+        log_.clear();
+        {
+            SdlAudioBackend audio;
+            EXPECT_TRUE(audio.isSilent());
+            EXPECT_TRUE(logged("plays silently"));
+            EXPECT_EQ(audio.playEffect(longTone_, false, 1.0f, 0.0f, 1.0f), 0u);
+            audio.playBackgroundMusic(longTone_, true);
+            EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+            audio.pauseBackgroundMusic();
+            EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+            audio.resumeBackgroundMusic();
+            EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+            audio.stopBackgroundMusic();
+            EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+        }
+        // The failed open is wound up completely: a device that is there opens and plays right after.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SdlAudioBackend next;
+        ASSERT_FALSE(next.isSilent());
+        EXPECT_NE(next.playEffect(longTone_, false, 1.0f, 0.0f, 1.0f), 0u);
+    }
+    if (savedAlsa) {
+        setenv("ALSA_CONFIG_PATH", savedAlsaPath.c_str(), 1);
+    } else {
+        unsetenv("ALSA_CONFIG_PATH");
+    }
+    unlink(emptyConfig.c_str());
 }
 
 }  // namespace
