@@ -228,10 +228,18 @@ Texture* Label::getTexture() const {
 void Label::rasterize() const {
     if (!dirty_) return;
     dirty_ = false;
-    if (texture_) {
-        texture_->release();
-        texture_ = nullptr;
-    }
+    // The old texture is refilled with the new text when nothing else holds it, so a label that
+    // changes every frame keeps one texture (and one upload) instead of leaving a new one each time.
+    Texture* reusable = texture_ && texture_->getReferenceCount() == 1 ? texture_ : nullptr;
+    if (texture_ && !reusable) texture_->release();
+    texture_ = nullptr;
+    struct ReleaseUnused {
+        Texture*& kept;
+        Texture*& reusable;
+        ~ReleaseUnused() {
+            if (reusable && reusable != kept) reusable->release();
+        }
+    } releaseUnused{texture_, reusable};
     lineCount_ = 0;
     Size& size = const_cast<Size&>(contentSize_);
     size = dimensions_;
@@ -302,6 +310,10 @@ void Label::rasterize() const {
     }
     if (dimensions_.width <= 0) size.width = float(canvasWidth);
     if (dimensions_.height <= 0) size.height = float(canvasHeight);
+    if (reusable && reusable->updatePixels(std::move(canvas.pixels), canvasWidth, canvasHeight)) {
+        texture_ = reusable;
+        return;
+    }
     texture_ = Texture::createWithPixels(std::move(canvas.pixels), canvasWidth, canvasHeight);
     if (texture_) texture_->retain();
 }

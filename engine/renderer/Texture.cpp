@@ -6,11 +6,23 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace engine {
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
 std::atomic<uint64_t> g_nextVersion{1};
+
+std::mutex& observersLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::map<int, Texture::DeletionObserver>& observers() {
+    static std::map<int, Texture::DeletionObserver> registered;
+    return registered;
+}
+int g_nextObserverToken = 1;
 
 bool sizesMatch(const std::vector<uint8_t>& rgba, int width, int height) {
     return width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
@@ -118,6 +130,23 @@ const char* imageType(SDL_RWops* stream) {
     return nullptr;
 }
 }  // namespace
+
+int Texture::addDeletionObserver(DeletionObserver observer) {
+    std::lock_guard<std::mutex> hold(observersLock());
+    int token = g_nextObserverToken++;
+    observers()[token] = std::move(observer);
+    return token;
+}
+
+void Texture::removeDeletionObserver(int token) {
+    std::lock_guard<std::mutex> hold(observersLock());
+    observers().erase(token);
+}
+
+Texture::~Texture() {
+    std::lock_guard<std::mutex> hold(observersLock());
+    for (auto& entry : observers()) entry.second(id_);
+}
 
 Texture* Texture::createWithPixels(std::vector<uint8_t> rgba, int width, int height) {
     if (!sizesMatch(rgba, width, height)) return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ public:
     // The key under which the texture cache holds it (a file path or a URL); "" when not cached.
     const std::string& getCacheKey() const { return cacheKey_; }
     void setCacheKey(const std::string& key) { cacheKey_ = key; }
+
+    // Told the id of every texture as it is deleted (on the thread that deletes it), so a backend
+    // that keeps uploads by id can let them go at once. add returns a token for remove.
+    using DeletionObserver = std::function<void(uint64_t id)>;
+    static int addDeletionObserver(DeletionObserver observer);
+    static void removeDeletionObserver(int token);
+
+    ~Texture() override;
 
 private:
     Texture() = default;

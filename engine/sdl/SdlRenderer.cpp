@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/base/Log.h"
 
@@ -15,13 +20,90 @@ SDL_Color toSdl(Color4B colour) {
     return SDL_Color{colour.r, colour.g, colour.b, colour.a};
 }
 
+std::string lowered(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A graphics device the kernel knows of: a DRM node or the NVIDIA driver's. Without one every GL
+// driver draws on the CPU.
+bool hasGraphicsDevice() {
+    if (access("/dev/nvidia0", F_OK) == 0) return true;
+    DIR* folder = opendir("/dev/dri");
+    if (!folder) return false;
+    bool found = false;
+    while (dirent* entry = readdir(folder)) {
+        if (std::strncmp(entry->d_name, "card", 4) == 0 || std::strncmp(entry->d_name, "renderD", 7) == 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(folder);
+    return found;
+}
+
+bool forcedSoftwareGl() {
+    const char* value = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    return value && value[0] != '\0' && std::strcmp(value, "0") != 0 && lowered(value) != "false";
+}
+
+// The GL_RENDERER string of a GL renderer ("" for other kinds); its context is the current one.
+std::string glRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool drawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    return SdlRenderer::isSoftwareRasteriser(glRendererName(renderer));
+}
+
+SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
+    // The window's surface goes straight to the display: by default SDL would put it on a texture
+    // of yet another (accelerated) renderer, paying for the GL start the software choice avoids.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
+
+SdlRenderer::WindowChoice SdlRenderer::windowChoiceFrom(const char* value) {
+    std::string choice = lowered(value ? value : "");
+    if (choice == "software") return WindowChoice::Software;
+    if (choice == "accelerated") return WindowChoice::Accelerated;
+    return WindowChoice::Automatic;
+}
+
+bool SdlRenderer::isSoftwareRasteriser(const std::string& glRenderer) {
+    std::string name = lowered(glRenderer);
+    for (const char* cpu :
+         {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader", "lavapipe"}) {
+        if (name.find(cpu) != std::string::npos) return true;
+    }
+    return false;
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, int designWidth,
                                                           int designHeight, std::string& error) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    WindowChoice choice = windowChoiceFrom(std::getenv("CARDORIA_RENDERER"));
+    bool software = choice == WindowChoice::Software ||
+                    (choice == WindowChoice::Automatic && (!hasGraphicsDevice() || forcedSoftwareGl()));
+    SDL_Renderer* renderer = nullptr;
+    if (!software) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (renderer && choice == WindowChoice::Automatic && drawsOnTheCpu(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
+    }
+    if (!renderer) renderer = createSoftwareRenderer(window);
     if (!renderer) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
         return nullptr;
@@ -51,9 +133,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, int logica
     : renderer_(renderer), target_(target), logicalWidth_(logicalWidth), logicalHeight_(logicalHeight) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    deletionToken_ = Texture::addDeletionObserver([this](uint64_t id) {
+        std::lock_guard<std::mutex> hold(deletedLock_);
+        deleted_.push_back(id);
+    });
 }
 
 SdlRenderer::~SdlRenderer() {
+    Texture::removeDeletionObserver(deletionToken_);
     for (auto& entry : textures_) SDL_DestroyTexture(entry.second.texture);
     SDL_DestroyRenderer(renderer_);
     if (target_) SDL_FreeSurface(target_);
@@ -194,8 +281,23 @@ void SdlRenderer::applyClip() {
     SDL_RenderSetClipRect(renderer_, &rect);
 }
 
+void SdlRenderer::dropDeletedTextures() {
+    std::vector<uint64_t> ids;
+    {
+        std::lock_guard<std::mutex> hold(deletedLock_);
+        ids.swap(deleted_);
+    }
+    for (uint64_t id : ids) {
+        auto found = textures_.find(id);
+        if (found == textures_.end()) continue;
+        SDL_DestroyTexture(found->second.texture);
+        textures_.erase(found);
+    }
+}
+
 void SdlRenderer::endFrame() {
     SDL_RenderFlush(renderer_);
+    dropDeletedTextures();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastFrame > kTextureKeepFrames) {
             SDL_DestroyTexture(it->second.texture);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -18,11 +19,23 @@ namespace engine {
 // SDL_RenderGeometry with the exact affine transform and the tint and opacity as vertex colour,
 // blended; clips become clip rectangles. One design point is one logical pixel; y is flipped (the
 // design origin is bottom left). Textures are uploaded once per texture id and version, and dropped
-// when they have not been drawn for a while.
+// at the end of the frame in which their texture is deleted, or once they have not been drawn for
+// a while.
 class SdlRenderer : public Renderer {
 public:
-    // Draws into the window, the design area letterboxed and scaled to the window. Tries an
-    // accelerated renderer first, then the software one. nullptr with a reason on failure.
+    // Which renderer a window gets. Automatic takes the accelerated one unless it would rasterise
+    // on the CPU anyway (no graphics device, or a GL rasteriser such as llvmpipe), where SDL's own
+    // software renderer is quicker to start, lighter and draws the same frames.
+    enum class WindowChoice { Automatic, Software, Accelerated };
+    // The choice the environment variable CARDORIA_RENDERER makes: "software", "accelerated", or
+    // anything else (unset, empty, "auto") for automatic.
+    static WindowChoice windowChoiceFrom(const char* value);
+    // Whether a GL_RENDERER string names a rasteriser that runs on the CPU.
+    static bool isSoftwareRasteriser(const std::string& glRenderer);
+
+    // Draws into the window, the design area letterboxed and scaled to the window, with the
+    // renderer of CARDORIA_RENDERER's choice (falling back to software when the accelerated one
+    // cannot be made). nullptr with a reason on failure.
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, int designWidth, int designHeight,
                                                         std::string& error);
     // Draws into an RGBA surface of this size with SDL's software renderer; needs no video device.
@@ -51,6 +64,8 @@ public:
     SDL_Surface* getTargetSurface() const { return target_; }
     SDL_Renderer* getSdlRenderer() const { return renderer_; }
     bool isOffscreen() const { return target_ != nullptr; }
+    // Drawn by SDL's software renderer (always so offscreen).
+    bool isSoftware() const { return software_; }
     // Uploaded textures held right now (tests).
     size_t getCachedTextureCount() const { return textures_.size(); }
 
@@ -61,6 +76,7 @@ private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, int logicalWidth, int logicalHeight);
     SDL_Texture* textureFor(Texture* texture);
     void applyClip();
+    void dropDeletedTextures();
 
     struct Uploaded {
         SDL_Texture* texture = nullptr;
@@ -80,6 +96,10 @@ private:
     std::vector<Clip> clips_;
     uint64_t frame_ = 0;
     bool framePending_ = false;
+    // Ids of textures deleted since the last frame ended (textures may die on other threads).
+    std::mutex deletedLock_;
+    std::vector<uint64_t> deleted_;
+    int deletionToken_ = 0;
 };
 
 }  // namespace engine

@@ -321,3 +321,133 @@ TEST_F(SceneDrawTest, LabelTextIsDrawnInsideItsBox) {
     EXPECT_GT(lit, 200);  // four capital H in 40 points cover far more
     EXPECT_EQ(litOutside, 0);
 }
+
+TEST(WindowRenderer, ChoiceFromTheEnvironmentAndRasterisersThatRunOnTheCpu) {
+    using Choice = engine::SdlRenderer::WindowChoice;
+    struct Case {
+        const char* value;
+        Choice choice;
+    } choices[] = {{nullptr, Choice::Automatic},   {"", Choice::Automatic},
+                   {"auto", Choice::Automatic},    {"software", Choice::Software},
+                   {"SOFTWARE", Choice::Software}, {"accelerated", Choice::Accelerated},
+                   {"gpu", Choice::Automatic}};
+    for (const Case& c : choices)
+        EXPECT_EQ(engine::SdlRenderer::windowChoiceFrom(c.value), c.choice) << (c.value ? c.value : "unset");
+
+    for (const char* cpu : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Mesa X11 swrast",
+                            "Software Rasterizer", "Google SwiftShader"})
+        EXPECT_TRUE(engine::SdlRenderer::isSoftwareRasteriser(cpu)) << cpu;
+    for (const char* gpu : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1080/PCIe/SSE2",
+                            "AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", ""})
+        EXPECT_FALSE(engine::SdlRenderer::isSoftwareRasteriser(gpu)) << gpu;
+}
+
+// The window's software renderer draws the very frame the offscreen one does (a window is opaque,
+// so only the colours count).
+bool sameColour(Pixel a, Pixel b) {
+    return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+}
+
+TEST(WindowRenderer, SoftwareWindowFramesMatchTheOffscreenOnes) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SDL_setenv("CARDORIA_RENDERER", "software", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("frames", 0, 0, 256, 192, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    std::string error;
+    std::unique_ptr<engine::SdlRenderer> onScreen =
+        engine::SdlRenderer::createForWindow(window, 256, 192, error);
+    ASSERT_TRUE(onScreen) << error;
+    EXPECT_TRUE(onScreen->isSoftware());
+    std::unique_ptr<engine::SdlRenderer> offscreen = engine::SdlRenderer::createOffscreen(256, 192, error);
+    ASSERT_TRUE(offscreen) << error;
+
+    Texture* rows = texture(8, {kRed, kWhite, kBlue, Pixel{0, 255, 0, 128}});
+    SDL_Surface* frames[2] = {};
+    engine::SdlRenderer* renderers[2] = {onScreen.get(), offscreen.get()};
+    for (int i = 0; i < 2; ++i) {
+        engine::SdlRenderer& r = *renderers[i];
+        r.beginFrame(Color4B(20, 40, 60, 255));
+        r.drawTexture(rows, Rect(0, 0, 8, 4), Size(80, 40), translation(10, 20), Color4B(255, 255, 255, 255));
+        r.drawTexture(rows, Rect(0, 0, 8, 4), Size(50, 30), AffineTransform(0, 1, -1, 0, 200, 40),
+                      Color4B(255, 128, 255, 200));
+        r.pushClip(Rect(100, 100, 40, 40));
+        r.drawTexture(rows, Rect(2, 0, 4, 4), Size(90, 90), translation(90, 90), Color4B(255, 255, 255, 255));
+        r.popClip();
+        r.drawTriangles({{150, 150}, {250, 150}, {200, 190}}, Color4B(255, 255, 0, 160));
+        r.endFrame();
+        frames[i] = r.readPixels();
+        ASSERT_NE(frames[i], nullptr) << SDL_GetError();
+    }
+    ASSERT_EQ(frames[0]->w, frames[1]->w);
+    ASSERT_EQ(frames[0]->h, frames[1]->h);
+    int differing = 0;
+    for (int y = 0; y < frames[0]->h; ++y)
+        for (int x = 0; x < frames[0]->w; ++x)
+            if (!sameColour(pixelAt(frames[0], x, y), pixelAt(frames[1], x, y))) ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(near(pixelAt(frames[0], 30, 192 - 35), kBlue, 24));  // the blue row of the upright quad
+    for (SDL_Surface* frame : frames) SDL_FreeSurface(frame);
+    rows->release();
+    offscreen.reset();
+    onScreen.reset();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    SDL_setenv("CARDORIA_RENDERER", "", 1);
+    engine::AutoreleasePool::getInstance()->drain();
+}
+
+TEST_F(OffscreenTest, TheUploadOfADeletedTextureGoesAtTheEndOfTheFrame) {
+    Texture* kept = keep(texture(1, {kWhite}));
+    Texture* gone = texture(1, {kRed});
+    drawWhole(kept, Size(10, 10), translation(0, 0));
+    drawWhole(gone, Size(10, 10), translation(20, 0));
+    renderer_->endFrame();
+    ASSERT_EQ(renderer_->getCachedTextureCount(), 2u);
+    gone->release();
+    engine::AutoreleasePool::getInstance()->drain();
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    renderer_->endFrame();
+    EXPECT_EQ(renderer_->getCachedTextureCount(), 1u);
+    drawWhole(kept, Size(10, 10), translation(0, 0));
+    EXPECT_TRUE(near(at(5, 5), kWhite));
+}
+
+// The table's balance counts up with a new text every frame.
+TEST_F(SceneDrawTest, ALabelChangingEveryFrameKeepsOneTexture) {
+    const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (access(font, R_OK) != 0) GTEST_SKIP() << "no DejaVu font";
+    engine::Label* balance = engine::Label::createWithTTF("0", font, 40);
+    ASSERT_NE(balance, nullptr);
+    balance->setPosition(512, 384);
+    scene_->addChild(balance);
+    engine::Director* director = engine::Director::getInstance();
+    director->drawScene();
+    engine::AutoreleasePool::getInstance()->drain();
+    const uint64_t firstId = balance->getTexture()->getId();
+    for (int coins = 1; coins <= 120; coins += 7) {  // the text grows from one to three digits
+        balance->setString(std::to_string(coins));
+        director->drawScene();
+        engine::AutoreleasePool::getInstance()->drain();
+        EXPECT_EQ(renderer_->getCachedTextureCount(), 1u) << coins;
+        EXPECT_EQ(balance->getTexture()->getId(), firstId) << coins;  // refilled, not replaced
+    }
+    // What is shown is the latest text, not a stale upload: "113" is wider than "1".
+    int lit = 0;
+    for (int x = 400; x < 624; ++x)
+        if (at(x, 384).r > 128 || at(x, 380).r > 128 || at(x, 390).r > 128) ++lit;
+    EXPECT_GT(lit, 20);
+
+    // A texture someone else holds is never changed under them: the label takes a new one.
+    Texture* held = balance->getTexture();
+    held->retain();
+    std::vector<uint8_t> before = held->getPixels();
+    balance->setString("999999");
+    director->drawScene();
+    EXPECT_NE(balance->getTexture(), held);
+    EXPECT_EQ(held->getPixels(), before);
+    held->release();
+    engine::AutoreleasePool::getInstance()->drain();
+    director->drawScene();
+    EXPECT_EQ(renderer_->getCachedTextureCount(), 1u);
+}
