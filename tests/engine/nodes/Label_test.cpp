@@ -27,15 +27,20 @@ TEST_F(LabelTest, TextureIsKeptUntilTheTextChanges) {
     frames(1);
     ASSERT_EQ(renderer.textureCalls().size(), 1u);
     uint64_t first = renderer.textureCalls()[0].textureId;
+    uint64_t firstVersion = label->getTexture()->getVersion();
     frames(1);
     EXPECT_EQ(renderer.textureCalls()[0].textureId, first);
     label->setString("1,000");  // same text: nothing to do
     frames(1);
     EXPECT_EQ(renderer.textureCalls()[0].textureId, first);
+    EXPECT_EQ(label->getTexture()->getVersion(), firstVersion);
     float narrow = label->getContentSize().width;
     label->setString("1,000,000");
     frames(1);
-    EXPECT_NE(renderer.textureCalls()[0].textureId, first);
+    // New pixels in the label's own texture: drawn again, uploaded again.
+    EXPECT_EQ(renderer.textureCalls()[0].textureId, first);
+    EXPECT_NE(label->getTexture()->getVersion(), firstVersion);
+    EXPECT_EQ(label->getTexture()->getPixelsWide(), int(label->getContentSize().width));
     EXPECT_GT(label->getContentSize().width, narrow);
     EXPECT_EQ(label->getText(), "1,000,000");
     label->setString("");
