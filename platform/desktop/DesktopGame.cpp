@@ -75,13 +75,22 @@ bool makeDirectories(const std::string& path) {
     return isDirectory(path);
 }
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return true;
+// The whole file; false with the reason when it cannot be opened or a read fails (a folder opens
+// but cannot be read).
+bool readFile(const std::string& path, std::string& text, std::string& reason) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    bool failed = std::ferror(file) != 0;
+    if (failed) reason = std::strerror(errno);
+    std::fclose(file);
+    return !failed;
 }
 
 bool knownKeyName(const std::string& name) {
@@ -146,9 +155,9 @@ DesktopGame::~DesktopGame() {
 
 bool DesktopGame::loadScript(std::string& error) {
     if (options_.scriptFile.empty()) return true;
-    std::string text;
-    if (!readFile(options_.scriptFile, text)) {
-        error = "cannot read the script " + options_.scriptFile;
+    std::string text, reason;
+    if (!readFile(options_.scriptFile, text, reason)) {
+        error = "cannot read the script " + options_.scriptFile + ": " + reason;
         return false;
     }
     hasScript_ = true;

@@ -11,6 +11,9 @@
 namespace desktop {
 namespace {
 
+// 9999-12-31 23:59:59 UTC.
+constexpr double kLatestTime = 253402300799.0;
+
 bool parseSeed(const std::string& text, uint64_t& seed) {
     if (text.empty() || text[0] < '0' || text[0] > '9') return false;
     errno = 0;
@@ -26,7 +29,8 @@ bool parseTime(const std::string& text, double& time) {
     errno = 0;
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
+    // The game stores its clock times as whole seconds: a time past year 9999 would wrap there.
+    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value > kLatestTime) return false;
     time = value;
     return true;
 }
@@ -94,7 +98,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.hasSeed = true;
         } else {
             if (!parseTime(value, options.time)) {
-                error = "--time needs UNIX seconds (0 or more), not " + value;
+                error =
+                    "--time needs UNIX seconds from 0 to 253402300799 (the end of year 9999), not " + value;
                 return false;
             }
             options.hasTime = true;

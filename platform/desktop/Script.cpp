@@ -266,6 +266,12 @@ bool parseLine(const std::string& line, Command& command, std::string& error, Ke
                 error = "wait needs seconds (0 or more), not '" + words[1] + "'";
                 return false;
             }
+            // A wait runs whole frames, counted in an int.
+            if (std::ceil(command.seconds * 60.0 - 1e-6) > double(INT_MAX)) {
+                error =
+                    "wait takes at most " + std::to_string(INT_MAX / 60) + " seconds, not '" + words[1] + "'";
+                return false;
+            }
             return true;
         case CommandKind::Tap:
         case CommandKind::Press:

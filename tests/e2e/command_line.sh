@@ -36,7 +36,19 @@ grep -q "^cardoria: bad build settings: $work/bad.settings: line" "$work/err" ||
 "$game" --headless --data-dir "$work/data" --script "$work/absent.txt" >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] || fail "missing script exits $status"
-[ "$(cat "$work/err")" = "cardoria: cannot read the script $work/absent.txt" ] || fail "missing script says '$(cat "$work/err")'"
+[ "$(cat "$work/err")" = "cardoria: cannot read the script $work/absent.txt: No such file or directory" ] || fail "missing script says '$(cat "$work/err")'"
+
+# A folder named as the script opens but cannot be read: an error, not an empty script.
+mkdir -p "$work/folder"
+"$game" --headless --data-dir "$work/data" --script "$work/folder" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "a folder as the script exits $status"
+[ "$(cat "$work/err")" = "cardoria: cannot read the script $work/folder: Is a directory" ] || fail "a folder as the script says '$(cat "$work/err")'"
+
+"$game" --headless --data-dir "$work/data" --time 1e20 >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 1 ] || fail "--time 1e20 exits $status"
+grep -q -- "^cardoria: --time needs UNIX seconds from 0 to 253402300799" "$work/err" || fail "--time 1e20 says '$(cat "$work/err")'"
 
 # Headless without a script: start-up, the splash hands over, the game exits cleanly.
 "$game" --headless --data-dir "$work/data" >"$work/out" 2>"$work/err"

@@ -18,6 +18,13 @@ printf 'get total_chips text\n' >"$work/check.txt"
 run check >/dev/null
 grep -qxF 'get total_chips = 123' "$work/check.out" && fail "a script with a syntax error wrote its settings"
 
+# A wait longer than the frame count can hold is refused, not cut short.
+printf 'echo before\nwait 1e300\n' >"$work/longwait.txt"
+status=$(run longwait)
+[ "$status" -eq 2 ] || fail "wait 1e300 exits $status"
+[ "$(cat "$work/longwait.err")" = "script:2: error: wait takes at most 35791394 seconds, not '1e300'" ] ||
+  fail "wait 1e300 says '$(cat "$work/longwait.err")'"
+
 # A tap that finds nothing: the lines before it ran, the ones after it did not.
 printf 'echo before\nwait 0.5\ntap tag:424242\necho after\n' >"$work/nomatch.txt"
 status=$(run nomatch)

@@ -55,6 +55,9 @@ TEST(Options, RejectsBadArguments) {
         {{"--time", "soon"}, "--time needs UNIX seconds"},
         {{"--time", "-5"}, "--time needs UNIX seconds"},
         {{"--time", "inf"}, "--time needs UNIX seconds"},
+        // Past the end of year 9999 a stored time in whole seconds would wrap.
+        {{"--time", "1e20"}, "--time needs UNIX seconds from 0 to 253402300799"},
+        {{"--time", "253402300800"}, "--time needs UNIX seconds"},
         {{"--headless=yes"}, "--headless takes no value"},
     };
     for (const Case& c : cases) {

@@ -127,6 +127,8 @@ TEST(Script, ErrorsNameTheLine) {
         {"wait\n", 1, "wait needs 1 argument"},
         {"wait -1\n", 1, "0 or more"},
         {"wait soon\n", 1, "seconds"},
+        {"wait 1e300\n", 1, "wait takes at most 35791394 seconds, not '1e300'"},
+        {"wait 35791395\n", 1, "at most 35791394 seconds"},
         {"\n\ntap\n", 3, "missing selector"},
         {"tap tag:abc\n", 1, "whole number"},
         {"tap button:play\n", 1, "bad selector"},
