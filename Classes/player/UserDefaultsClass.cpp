@@ -38,11 +38,35 @@ int statFromStore(engine::UserDefault* store, const char* key) {
     return static_cast<int>(value);
 }
 
-// Decimal fold of stored number text, as the balance keys are read (unsigned arithmetic).
-uint64_t foldDecimal(const std::string& text) {
+// Stored coin text. The game writes plain digits; anything else (a hand-edited or damaged value) is
+// read conservatively: the leading digits after any spaces ("12abc" is 12, " 700" is 700), zero for a
+// negative amount, nothing at all when no digit leads. Never folded into a wrapped number.
+struct CoinText {
+    bool plain = true;
+    bool hasDigits = false;
+    bool negative = false;
     uint64_t value = 0;
-    for (char c : text) value = value * 10 + static_cast<uint64_t>(static_cast<int>(c) - '0');
-    return value;
+};
+
+CoinText readCoinText(const std::string& text) {
+    CoinText coins;
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    coins.negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    size_t firstDigit = at;
+    bool overflow = false;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        uint64_t digit = static_cast<uint64_t>(text[at] - '0');
+        if (coins.value > (UserDefaultsClass::kNoStoredBalance - 1 - digit) / 10) overflow = true;
+        if (!overflow) coins.value = coins.value * 10 + digit;
+    }
+    coins.hasDigits = at > firstDigit;
+    // All ones stands for "no balance stored": the largest amount read is one less.
+    if (overflow) coins.value = UserDefaultsClass::kNoStoredBalance - 1;
+    if (coins.negative) coins.value = 0;
+    coins.plain = firstDigit == 0 && coins.hasDigits && at == text.size() && !overflow;
+    return coins;
 }
 
 std::string decimalText(uint64_t value) {
@@ -339,11 +363,21 @@ void UserDefaultsClass::setTotalCoinsOnGame(uint64_t total) {
 uint64_t UserDefaultsClass::getTotalCoinsOnGame() {
     std::string text = store_->getStringForKey("total_chips", "");
     if (text.empty()) return kNoStoredBalance;
-    uint64_t value = foldDecimal(text);
-    engine::log(" UserDefaultsClass %llu ", static_cast<unsigned long long>(value));
-    return value;
+    CoinText coins = readCoinText(text);
+    if (!coins.plain) {
+        if (!coins.hasDigits && !coins.negative) {
+            engine::log(
+                " UserDefaultsClass: the stored balance \"%s\" holds no number; starting as a new player ",
+                text.c_str());
+            return kNoStoredBalance;
+        }
+        engine::log(" UserDefaultsClass: the stored balance \"%s\" is not plain digits; read as %llu ",
+                    text.c_str(), static_cast<unsigned long long>(coins.value));
+    }
+    engine::log(" UserDefaultsClass %llu ", static_cast<unsigned long long>(coins.value));
+    return coins.value;
 }
 
 uint64_t UserDefaultsClass::getMaximumCoinsReached() {
-    return foldDecimal(store_->getStringForKey("maximum_coins_reached", ""));
+    return readCoinText(store_->getStringForKey("maximum_coins_reached", "")).value;
 }

@@ -40,7 +40,9 @@ public:
 
     // Stores the balance as decimal text and raises the high-water mark when it is passed.
     void setTotalCoinsOnGame(uint64_t total);
-    // The stored balance, or kNoStoredBalance when none was ever stored.
+    // The stored balance, or kNoStoredBalance when none was ever stored. Text that is not plain digits
+    // is read by its leading digits (zero when negative, no balance when no digit leads), with a log
+    // line; it never wraps into a huge number.
     uint64_t getTotalCoinsOnGame();
     // The highest balance ever stored, 0 when none.
     uint64_t getMaximumCoinsReached();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlayerStoreFixture.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -127,6 +128,43 @@ TEST_F(UserDefaultsClassTest, BalanceAboveTheSignedRangeReadsBackUnchanged) {
     EXPECT_EQ(store()->getStringForKey("total_chips"), "10000000000000000000");
     EXPECT_EQ(records->getTotalCoinsOnGame(), huge);
     EXPECT_EQ(records->getMaximumCoinsReached(), huge);
+}
+
+// The game writes plain digits; anything else is read by its leading digits and never wraps.
+TEST_F(UserDefaultsClassTest, BalanceThatIsNotPlainDigitsReadsConservatively) {
+    struct Case {
+        const char* stored;
+        uint64_t coins;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"777777", 777777, false},
+        {"0", 0, false},
+        {"18446744073709551614", 18446744073709551614ull, false},
+        {"-5", 0, true},
+        {" 700", 700, true},
+        {"12abc", 12, true},
+        {"+40", 40, true},
+        {"99999999999999999999999", UserDefaultsClass::kNoStoredBalance - 1, true},
+        {"18446744073709551615", UserDefaultsClass::kNoStoredBalance - 1, true},
+        {"abc", UserDefaultsClass::kNoStoredBalance, true},
+        {"-", 0, true},
+    };
+    std::vector<std::string> logLines;
+    engine::logging::setSink([&](const std::string& line) { logLines.push_back(line); });
+    for (const Case& c : cases) {
+        store()->setStringForKey("total_chips", c.stored);
+        logLines.clear();
+        EXPECT_EQ(UserDefaultsClass::getInstance()->getTotalCoinsOnGame(), c.coins) << c.stored;
+        bool logged = false;
+        for (const auto& line : logLines)
+            logged = logged || line.find("not plain digits") != std::string::npos ||
+                     line.find("holds no number") != std::string::npos;
+        EXPECT_EQ(logged, c.logged) << c.stored;
+    }
+    engine::logging::setSink(nullptr);
+    store()->setStringForKey("maximum_coins_reached", "-5");
+    EXPECT_EQ(UserDefaultsClass::getInstance()->getMaximumCoinsReached(), 0u);
 }
 
 TEST_F(UserDefaultsClassTest, WritesOnlyTheCountersOfTheGivenTask) {
