@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
 #include "player/UserDefaultsClass.h"
 
@@ -68,9 +69,9 @@ void BonusTimer::initiateVariables() {
     HaveDailyBonus_ = HaveHourBonus_ = HaveDaliyChanllengeEnd_ = false;
     PrecentHourlyBonus_ = PrecentDailyBonus_ = 0;
     HourlyBonus_ = DailyBonus_ = store_->getIntegerForKey(kBonusStartedKey, -1);
-    hourStart_ = getTime(kHourKey);
-    dayStart_ = getTime(kDayKey);
-    challengeStart_ = getTime(kChallengeKey);
+    hourStart_ = loadStartTime(kHourKey);
+    dayStart_ = loadStartTime(kDayKey);
+    challengeStart_ = loadStartTime(kChallengeKey);
     if (challengeStart_ == 0) {
         setTime(kChallengeKey, now());
         UserDefaultsClass::getInstance()->refreshDailyChallengesRecord(true);
@@ -88,6 +89,20 @@ int64_t BonusTimer::getTime(const std::string& key) {
     for (char c : store_->getStringForKey(key.c_str(), "0"))
         value = value * 10 + static_cast<uint64_t>(static_cast<int>(c) - '0');
     return value > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(value);
+}
+
+int64_t BonusTimer::loadStartTime(const char* key) {
+    int64_t start = getTime(key);
+    // A clock set back a little leaves a start slightly ahead, which runs out normally. More than a
+    // day ahead is damaged data: left alone it would hold the clock still for good.
+    if (start > now() + kDay) {
+        engine::log(
+            " BonusTimer: the stored %s %lld is more than a day ahead of the clock %lld; restarting it now ",
+            key, static_cast<long long>(start), static_cast<long long>(now()));
+        start = now();
+        setTime(key, start);
+    }
+    return start;
 }
 
 void BonusTimer::setTime(const std::string& key, int64_t time) {

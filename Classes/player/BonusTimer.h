@@ -64,6 +64,9 @@ protected:
     virtual ~BonusTimer() = default;
 
 private:
+    // The stored start of a clock; one more than a day ahead of now is restarted from now (logged).
+    int64_t loadStartTime(const char* key);
+
     BonusTimer(const BonusTimer&) = delete;
     BonusTimer& operator=(const BonusTimer&) = delete;
 

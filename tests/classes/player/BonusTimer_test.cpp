@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "PlayerStoreFixture.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -139,10 +142,40 @@ TEST_F(BonusTimerTest, StoredTimesFoldAsDecimalDigits) {
     EXPECT_EQ(BonusTimer::formatCountdown(-5), "00:00:00");
 }
 
-TEST_F(BonusTimerTest, StoredTimePastTheSignedRangeIsAFarFutureTime) {
-    store()->setStringForKey("bonus_hour", "9223372036854775808");  // 2^63
+// A start far ahead of the clock would hold its clock still for good: it restarts from now.
+TEST_F(BonusTimerTest, StartTimeMoreThanADayAheadRestartsFromNow) {
+    const std::string farAhead = std::to_string(kStartTime + 86400 + 1);
+    store()->setStringForKey("bonus_hour", "9223372036854775808");  // past the signed range
+    store()->setStringForKey("daily_challenge_time", farAhead);
+    store()->setStringForKey("bonus_day", "-5");
+    store()->setIntegerForKey("bonusX", 1);
+    store()->setStringForKey("daily_Chanllenge_Points", "#1,#2,#7,#8,#11,#12,");
+    std::vector<std::string> lines;
+    engine::logging::setSink([&](const std::string& line) { lines.push_back(line); });
     BonusTimer* timer = BonusTimer::getInstance();
-    EXPECT_EQ(timer->getHourStart(), INT64_MAX);
+    engine::logging::setSink(nullptr);
+
+    EXPECT_EQ(timer->getTime("bonus_hour"), kStartTime);
+    EXPECT_EQ(timer->getHourStart(), kStartTime);
+    EXPECT_EQ(timer->getChallengeStart(), kStartTime);
+    EXPECT_EQ(timer->getDayStart(), kStartTime);
+    EXPECT_EQ(store()->getStringForKey("daily_challenge_time"), std::to_string(kStartTime));
+    EXPECT_EQ(lines.size(), 3u) << "one log line per restarted clock";
+    EXPECT_EQ(UserDefaultsClass::getInstance()->getDailyCounters().taskList, "#1,#2,#7,#8,#11,#12,")
+        << "restarting the clock is not a new challenge day";
+
+    // From here the clocks run again.
+    advance(3600);
+    EXPECT_EQ(timer->updateTimeForHourlyBonus(), "00:00:00");
+    EXPECT_TRUE(timer->getHaveHourBonus());
+    advance(86400 - 3600);
+    EXPECT_EQ(timer->updateTimeForDaliyChanllenge(), "24:00:00");
+    EXPECT_TRUE(timer->getHaveDaliyChanllengeEnd());
+}
+
+TEST_F(BonusTimerTest, StartTimeLessThanADayAheadIsKept) {
+    store()->setStringForKey("bonus_hour", std::to_string(kStartTime + 86400));
+    BonusTimer* timer = BonusTimer::getInstance();
+    EXPECT_EQ(timer->getHourStart(), kStartTime + 86400);
     EXPECT_FALSE(timer->getHaveHourBonus());
-    EXPECT_LT(timer->chkForHourlyBonus(), 0);
 }
