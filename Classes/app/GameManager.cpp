@@ -13,6 +13,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/storage/UserDefault.h"
+#include "menus/CustomMenuItemImage.h"
 #include "menus/Lobby.h"
 #include "menus/TableSelection.h"
 #include "table/GameScene.h"
@@ -192,6 +193,23 @@ Label* GameManager::createLabelAndSetPosition(const std::string& text, const std
     label->setPosition(position);
     label->setTag(tag);
     return label;
+}
+
+CustomMenuItemImage* GameManager::createMenuItemAndPosition(const std::string& normalImage,
+                                                            const std::string& pressedImage, int scaleType,
+                                                            const Vec2& position,
+                                                            const engine::MenuCallback& callback, int tag,
+                                                            bool pressAnimation) {
+    CustomMenuItemImage* item = CustomMenuItemImage::create(normalImage, pressedImage, callback);
+    if (item == nullptr) {
+        engine::log("GameManager: no image or sprite frame named %s", normalImage.c_str());
+        return nullptr;
+    }
+    item->setScale(getScaleForType(scaleType));
+    item->setPosition(position);
+    item->setTag(tag);
+    item->setPressAnimationEnabled(pressAnimation);
+    return item;
 }
 
 void GameManager::setMunnalScaleAcceptRadio(Node* node) {

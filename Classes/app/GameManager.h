@@ -4,6 +4,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/nodes/MenuItem.h"
 
 namespace engine {
 class Label;
@@ -11,6 +12,7 @@ class Node;
 class Scene;
 class Sprite;
 }  // namespace engine
+class CustomMenuItemImage;
 
 // Scenes that runScene switches between.
 enum SceneTypes {
@@ -86,6 +88,14 @@ public:
     engine::Label* createLabelAndSetPosition(const std::string& text, const std::string& font, float fontSize,
                                              const engine::Color3B& colour, const engine::Vec2& position,
                                              int scaleType, int tag);
+    // An image button from two image files (or sprite frames of those names), scaled by the
+    // scale type, placed and tagged; the press animation (zoom and delayed callback) only when
+    // pressAnimation is true. nullptr when the normal image loads neither way.
+    CustomMenuItemImage* createMenuItemAndPosition(const std::string& normalImage,
+                                                   const std::string& pressedImage, int scaleType,
+                                                   const engine::Vec2& position,
+                                                   const engine::MenuCallback& callback, int tag,
+                                                   bool pressAnimation = false);
     // Full-screen popups: uniform vertical scale when the screen is not wider than the design,
     // otherwise stretched horizontally by half of the difference between the two factors.
     void setMunnalScaleAcceptRadio(engine::Node* node);

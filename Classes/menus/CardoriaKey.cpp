@@ -1,0 +1,22 @@
+#include "menus/CardoriaKey.h"
+
+#include "app/GameManager.h"
+
+using namespace engine;
+
+CardoriaKey* CardoriaKey::create(const std::string& normal, const std::string& selected, float scaleType,
+                                 const Vec2& position, const MenuCallback& callback, int tag) {
+    auto* key = new CardoriaKey();
+    if (!key->initWithNormalImage(normal, selected, callback)) {
+        key->release();
+        return nullptr;
+    }
+    key->autorelease();
+    const int type = static_cast<int>(scaleType);
+    if (scaleType == static_cast<float>(type) && type >= GameManager::kScaleX &&
+        type <= GameManager::kScaleFitted)
+        key->setScale(GameManager::sharedGameManager()->getScaleForType(type));
+    key->setPosition(position);
+    key->setTag(tag);
+    return key;
+}

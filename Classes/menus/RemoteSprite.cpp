@@ -1,0 +1,100 @@
+#include "menus/RemoteSprite.h"
+
+#include "engine/base/Log.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpRequest.h"
+#include "engine/network/HttpResponse.h"
+#include "engine/renderer/Texture.h"
+#include "engine/resources/TextureCache.h"
+
+using namespace engine;
+using engine::network::HttpClient;
+using engine::network::HttpRequest;
+using engine::network::HttpResponse;
+
+int RemoteSprite::retryLimit_ = 3;
+
+RemoteSprite* RemoteSprite::createWithURL(const std::string& url, const std::string& placeholder) {
+    auto* sprite = new RemoteSprite();
+    if (!sprite->initWithURL(url, placeholder)) {
+        sprite->release();
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+RemoteSprite::~RemoteSprite() {
+    abandonRequest();
+    for (Texture* texture : textures_) texture->release();
+}
+
+bool RemoteSprite::initWithURL(const std::string& url, const std::string& placeholder) {
+    if (!initWithFile(placeholder)) return false;
+    url_ = url;
+    if (Texture* cached = TextureCache::getInstance()->getTextureForKey(url_)) {
+        setTexture(cached);
+        return true;
+    }
+    download();
+    return true;
+}
+
+void RemoteSprite::setRetryLimit(int limit) {
+    retryLimit_ = limit;
+}
+
+int RemoteSprite::getRetryLimit() {
+    return retryLimit_;
+}
+
+bool RemoteSprite::isDownloaded() const {
+    return TextureCache::getInstance()->getTextureForKey(url_) != nullptr;
+}
+
+void RemoteSprite::reDownload() {
+    failures_ = 0;
+    download();
+}
+
+void RemoteSprite::abandonRequest() {
+    if (request_ == nullptr) return;
+    request_->setResponseCallback(nullptr);
+    request_->release();
+    request_ = nullptr;
+}
+
+void RemoteSprite::download() {
+    abandonRequest();
+    auto* request = new HttpRequest();
+    request->setUrl(url_);
+    request->setRequestType(HttpRequest::Type::GET);
+    request->setTag(url_);
+    request->setResponseCallback([this](HttpClient*, HttpResponse* response) { onResponse(response); });
+    request_ = request;  // our reference, kept while in flight
+    HttpClient::getInstance()->send(request);
+}
+
+void RemoteSprite::onResponse(HttpResponse* response) {
+    // This request is done; its callback is running, so it is let go without touching the callback.
+    if (request_ != nullptr && response->getHttpRequest() == request_) {
+        request_->release();
+        request_ = nullptr;
+    }
+    Texture* picture = nullptr;
+    if (response->isSucceed()) {
+        const std::vector<char>& body = *response->getResponseData();
+        const std::vector<uint8_t> bytes(body.begin(), body.end());
+        picture = TextureCache::getInstance()->addImageFromData(url_, bytes);
+    }
+    if (picture != nullptr) {
+        failures_ = 0;
+        picture->retain();
+        textures_.push_back(picture);
+        setTexture(picture);
+        return;
+    }
+    ++failures_;
+    log("RemoteSprite: download %d of a picture failed", failures_);
+    if (failures_ <= retryLimit_) download();
+}

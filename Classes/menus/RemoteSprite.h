@@ -1,0 +1,52 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/nodes/Sprite.h"
+
+namespace engine {
+class Texture;
+namespace network {
+class HttpRequest;
+class HttpResponse;
+}  // namespace network
+}  // namespace engine
+
+// A sprite whose picture is downloaded from a URL (friends' pictures, more-apps icons). It shows a
+// placeholder image until the picture arrives; the picture is kept in the engine's texture cache
+// under its URL, so a second sprite of the same URL shows it at once. A failed download (no
+// answer, an error status, a body over the HTTP client's size limit, bytes that are not an image)
+// is tried again up to the retry limit; then the placeholder stays.
+class RemoteSprite : public engine::Sprite {
+public:
+    // nullptr when the placeholder image does not load.
+    static RemoteSprite* createWithURL(const std::string& url, const std::string& placeholder);
+    std::string getClassName() const override { return "RemoteSprite"; }
+
+    // Downloads again from a failure count of 0.
+    void reDownload();
+    // The texture cache holds a picture under the URL.
+    bool isDownloaded() const;
+    // Retries after the first failed download, for every remote sprite (3 at start: four tries).
+    static void setRetryLimit(int limit);
+    static int getRetryLimit();
+
+    const std::string& getURL() const { return url_; }
+    int getFailureCount() const { return failures_; }
+    // A request is under way.
+    bool isDownloading() const { return request_ != nullptr; }
+
+protected:
+    RemoteSprite() = default;
+    ~RemoteSprite() override;
+    bool initWithURL(const std::string& url, const std::string& placeholder);
+    void download();
+    void abandonRequest();
+    void onResponse(engine::network::HttpResponse* response);
+
+    std::string url_;
+    engine::network::HttpRequest* request_ = nullptr;  // retained while in flight
+    int failures_ = 0;
+    std::vector<engine::Texture*> textures_;  // retained, made by this sprite
+    static int retryLimit_;
+};

@@ -1,0 +1,283 @@
+#include "table/DealerHand.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/GameManager.h"
+#include "cards/Card.h"
+#include "cards/Deck.h"
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "table/ChipStack.h"
+#include "table/DrawCard.h"
+#include "table/TableHost.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kFont = "fonts/gadugib.ttf";
+constexpr int kNoScale = 3;
+constexpr int kChipZOrder = 40;
+constexpr float kSlideTime = 0.3f;
+constexpr float kSurrenderChipTime = 0.2f;
+
+float widthOf(const Node* node) {
+    return node ? node->getContentSize().width * node->getScaleX() : 0.0f;
+}
+float heightOf(const Node* node) {
+    return node ? node->getContentSize().height * node->getScaleY() : 0.0f;
+}
+
+// A sprite with a label of size 35 centred on it, both hidden with the sprite.
+Sprite* boxWithLabel(const std::string& image, Label*& label) {
+    GameManager* manager = GameManager::sharedGameManager();
+    Sprite* box = manager->createSpriteAndSetPosition(image, GameManager::kScaleX, Vec2::ZERO, 0);
+    if (box == nullptr) box = Sprite::create();
+    const Size size = box->getContentSize();
+    label = manager->createLabelAndSetPosition("0", kFont, 35, Color3B::WHITE,
+                                               Vec2(size.width / 2, size.height / 2), kNoScale, 0);
+    if (label) box->addChild(label);
+    box->setVisible(false);
+    return box;
+}
+
+}  // namespace
+
+DealerHand* DealerHand::create() {
+    auto* dealer = new DealerHand();
+    if (!dealer->init()) {
+        dealer->release();
+        return nullptr;
+    }
+    dealer->autorelease();
+    return dealer;
+}
+
+DealerHand::~DealerHand() {
+    for (DrawCard* card : cardSprites_) card->release();
+    for (Sprite* chip : surrenderChips_) chip->release();
+}
+
+bool DealerHand::init() {
+    if (!Layer::init()) return false;
+    scoreBar_ = boxWithLabel("scorebar.png", scoreLabel_);
+    addChild(scoreBar_, 11);
+    statusBox_ = boxWithLabel("valuebox.png", statusLabel_);
+    statusBox_->setTag(0);
+    addChild(statusBox_, -1);
+    return true;
+}
+
+int DealerHand::getBlackjackValue() {
+    cardCount_ = getCardCount();
+    hasAce_ = false;
+    for (Card* card : getCards())
+        if (card && card->getValue() == 1) hasAce_ = true;
+    handValue_ = getBlackjackTotal();
+    return handValue_;
+}
+
+int DealerHand::getShowCardValueInHand() const {
+    Card* up = getCard(0);
+    if (up == nullptr) return 0;
+    return blackjackTotal({up});
+}
+
+int DealerHand::getStatus() const {
+    return statusBox_ ? statusBox_->getTag() : 0;
+}
+
+std::vector<DrawCard*> DealerHand::getCardSprites() const {
+    return cardSprites_;
+}
+
+std::vector<Sprite*> DealerHand::getSurrenderChips() const {
+    return surrenderChips_;
+}
+
+void DealerHand::addCardOnCardoriaBoard(Card* card, int hand, Node* shoeSprite, int marker,
+                                        Continuation continuation, bool faceDown) {
+    if (card == nullptr) return;
+    GameManager* manager = GameManager::sharedGameManager();
+    const float w = manager->getCardWidth();
+    cardPosition_.x += cardSprites_.empty() ? -w / 2 : w / 2;
+    for (size_t i = 0; i < cardSprites_.size(); ++i) {
+        DrawCard* shown = cardSprites_[i];
+        const Vec2 moved(shown->getPositionX() - w / 2, shown->getPositionY());
+        shown->runAction(MoveTo::create(kSlideTime, moved));
+        if (i == 0) showHandScoreWithAnimation(Vec2(moved.x - widthOf(shown) / 2, moved.y), true);
+    }
+    DrawCard* sprite = DrawCard::create(card->getImgName(), hand, cardPosition_, faceDown, shoeSprite);
+    if (sprite == nullptr) {
+        log("DealerHand: no face image %s", card->getImgName().c_str());
+        if (continuation) continuation();
+        return;
+    }
+    if (marker == 18) {
+        sprite->setResponseCallBack([this, continuation, faceDown] {
+            retain();  // the continuation may take the dealer off the table
+            if (continuation) continuation();
+            if (!faceDown) refreshScore();
+            release();
+        });
+    }
+    addChild(sprite);
+    sprite->retain();
+    cardSprites_.push_back(sprite);
+}
+
+void DealerHand::openflipCardinDealerHand(TotalContinuation continuation, bool play) {
+    auto afterFlip = [this, continuation, play] {
+        if (!play) {
+            refreshScore();
+            const int total = getBlackjackValue();
+            if (total == 21) showStatusOfHand(kCardStatusBlackjack);
+            if (continuation) continuation(total);
+            return;
+        }
+        fillCardsOnDealerHand([this, continuation] {
+            const int total = getBlackjackValue();
+            if (total > 21) showStatusOfHand(kCardStatusBust);
+            if (getCardCount() == 2 && total == 21) showStatusOfHand(kCardStatusBlackjack);
+            if (continuation) continuation(total);
+        });
+    };
+    if (cardSprites_.size() < 2) {
+        afterFlip();
+        return;
+    }
+    cardSprites_[1]->openDealerflipCard(afterFlip);
+}
+
+void DealerHand::fillCardsOnDealerHand(Continuation continuation) {
+    refreshScore();
+    if (!drawsOn(getBlackjackValue())) {
+        if (continuation) continuation();
+        return;
+    }
+    drawNextCard(std::move(continuation));
+}
+
+void DealerHand::drawNextCard(Continuation continuation) {
+    TableHost* table = TableHost::findFrom(this);
+    Deck* deck = table ? table->getTableDeck() : nullptr;
+    Card* card = deck ? deck->dealCard() : nullptr;
+    if (card == nullptr) {
+        log("DealerHand: no shoe to draw from; the dealer stands on %d", getBlackjackValue());
+        if (continuation) continuation();
+        return;
+    }
+    addCard(card);
+    addCardOnCardoriaBoard(
+        card, kCTypeDealer, table->getShoeSprite(), 18,
+        [this, continuation] {
+            if (!drawsOn(getBlackjackValue())) {
+                refreshScore();
+                if (continuation) continuation();
+            } else {
+                fillCardsOnDealerHand(continuation);
+            }
+        },
+        false);
+}
+
+void DealerHand::showStatusOfHand(int status) {
+    if (statusBox_ == nullptr || statusBox_->getTag() != 0) return;
+    if (!cardSprites_.empty()) {
+        const DrawCard* up = cardSprites_[0];
+        const float w = GameManager::sharedGameManager()->getCardWidth();
+        statusBox_->setPosition(up->getPositionX() - w / 2 - 0.45f * widthOf(statusBox_), up->getPositionY());
+    }
+    if (status == kCardStatusBlackjack || status == kCardStatusBust) {
+        if (statusLabel_) statusLabel_->setString(status == kCardStatusBlackjack ? "BLACKJACK" : "BUST");
+        statusBox_->setVisible(true);
+    }
+    statusBox_->setTag(status);
+}
+
+void DealerHand::showHandScoreWithAnimation(const Vec2& position, bool move) {
+    if (scoreBar_ == nullptr) return;
+    if (move) {
+        scoreBar_->runAction(
+            MoveTo::create(kSlideTime, Vec2(position.x - widthOf(scoreBar_) / 2, scoreBar_->getPositionY())));
+        return;
+    }
+    for (DrawCard* card : cardSprites_) {
+        if (card->getHandType() != kCTypeDealer) continue;
+        setScoreString(getBlackjackValue(), Vec2(card->getPositionX() - widthOf(card) / 2,
+                                                 card->getPositionY() + heightOf(card) / 2));
+        return;
+    }
+}
+
+void DealerHand::setScoreString(int total, const Vec2& position) {
+    if (scoreBar_ == nullptr) return;
+    scoreBar_->setPosition(position.x - widthOf(scoreBar_) / 2, position.y - heightOf(scoreBar_) / 2);
+    scoreBar_->setVisible(true);
+    if (scoreLabel_) scoreLabel_->setString(std::to_string(total));
+}
+
+void DealerHand::chipMoveAfterSurrenderTap(uint64_t amount, const Vec2& target) {
+    GameManager* manager = GameManager::sharedGameManager();
+    const Size visible = Director::getInstance()->getVisibleSize();
+    Vec2 at(visible.width / 2, visible.height * 0.9f);
+    // Capped like every stack on the table: half a no-limit stake would otherwise be millions of chips.
+    for (uint64_t value : ChipStack::chipsFor(amount)) {
+        Sprite* chip =
+            manager->createSpriteAndSetPosition(ChipStack::imageForChip(value), GameManager::kScaleX, at, 0);
+        if (chip == nullptr) continue;
+        at.y += 0.05f * heightOf(chip);
+        addChild(chip, kChipZOrder);
+        chip->retain();
+        surrenderChips_.push_back(chip);
+        chip->runAction(MoveTo::create(kSurrenderChipTime, Vec2(target.x + widthOf(chip) / 2, target.y)));
+    }
+    manager->playEffectSound("chips_collect.mp3");
+}
+
+void DealerHand::removeAllCardFromTable(Node* collectorSprite, Continuation continuation) {
+    auto sweep = CallFunc::create([this, collectorSprite] {
+        auto swept = std::make_shared<std::vector<DrawCard*>>(cardSprites_);
+        auto landed = std::make_shared<size_t>(0);
+        for (DrawCard* card : *swept) {
+            card->cardCollectMoveAnimation(collectorSprite, [this, swept, landed] {
+                if (++*landed < swept->size()) return;
+                // Only the swept cards go: a new deal may already have dealt the next ones.
+                for (DrawCard* gone : *swept) {
+                    auto at = std::find(cardSprites_.begin(), cardSprites_.end(), gone);
+                    if (at == cardSprites_.end()) continue;
+                    cardSprites_.erase(at);
+                    gone->removeObjectFromParentLayer();
+                    gone->release();
+                }
+            });
+        }
+        removeAllOnTable();
+    });
+    auto next = CallFunc::create([continuation] {
+        if (!continuation) return;
+        Continuation run = continuation;
+        run();
+    });
+    runAction(Sequence::create(sweep, next));
+}
+
+void DealerHand::removeAllOnTable() {
+    clear();
+    if (scoreBar_) scoreBar_->setVisible(false);
+    if (statusBox_) {
+        statusBox_->setVisible(false);
+        statusBox_->setTag(0);
+    }
+    betAmount_ = 0;
+    for (Sprite* chip : surrenderChips_) {
+        chip->stopAllActions();
+        chip->removeFromParent();
+        chip->release();
+    }
+    surrenderChips_.clear();
+}

@@ -1,0 +1,480 @@
+#include "table/UserHand.h"
+
+#include "app/GameManager.h"
+#include "cards/Card.h"
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/ui/Button.h"
+#include "player/DataModel.h"
+#include "player/UserDefaultsClass.h"
+#include "table/ChipStack.h"
+#include "table/DrawCard.h"
+#include "table/HandRules.h"
+#include "table/SeatAnalytics.h"
+#include "table/TableHost.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kFont = "fonts/gadugib.ttf";
+constexpr int kNoScale = 3;
+constexpr int kBoxZOrder = 11;
+constexpr int kNoteZOrder = 45;
+constexpr int kOutOfCreditsStore = 157;
+constexpr float kSlideTime = 0.3f;
+constexpr float kSurrenderChipTime = 0.2f;
+constexpr float kNoteFadeTime = 3.0f;
+constexpr int kNoteFadeTag = 7401;
+
+float widthOf(const Node* node) {
+    return node ? node->getContentSize().width * node->getScaleX() : 0.0f;
+}
+float heightOf(const Node* node) {
+    return node ? node->getContentSize().height * node->getScaleY() : 0.0f;
+}
+
+Sprite* makeSprite(const std::string& image) {
+    Sprite* sprite = GameManager::sharedGameManager()->createSpriteAndSetPosition(image, GameManager::kScaleX,
+                                                                                  Vec2::ZERO, 0);
+    return sprite ? sprite : Sprite::create();
+}
+
+Label* makeLabel(Node* parent, const std::string& text, float size, const Vec2& at) {
+    Label* label = GameManager::sharedGameManager()->createLabelAndSetPosition(
+        text, kFont, size, Color3B::WHITE, at, kNoScale, 0);
+    if (label && parent) parent->addChild(label);
+    return label;
+}
+
+Vec2 centreOf(const Node* node) {
+    return Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2);
+}
+
+void recordDaily(int task, uint64_t amount) {
+    UserDefaultsClass::getInstance()->updateUserDailyChallgesRecord(task,
+                                                                    HandRules::dailyCounterAmount(amount));
+}
+
+}  // namespace
+
+UserHand* UserHand::create(bool withBetArea) {
+    auto* hand = new UserHand(withBetArea);
+    if (!hand->init()) {
+        hand->release();
+        return nullptr;
+    }
+    hand->autorelease();
+    return hand;
+}
+
+UserHand::~UserHand() {
+    for (DrawCard* card : cardSprites_) card->release();
+    for (auto* list : {&betChips_, &doubleChips_, &winChips_, &insuranceChips_})
+        for (Sprite* chip : *list) chip->release();
+}
+
+bool UserHand::init() {
+    if (!Layer::init()) return false;
+    scoreBar_ = makeSprite("scorebar.png");
+    scoreLabel_ = makeLabel(scoreBar_, "0", 35, centreOf(scoreBar_));
+    scoreBar_->setVisible(false);
+    addChild(scoreBar_, kBoxZOrder);
+
+    statusBox_ = makeSprite("valuebox.png");
+    statusLabel_ = makeLabel(statusBox_, "", 35, centreOf(statusBox_));
+    statusBox_->setVisible(false);
+    statusBox_->setTag(0);
+    addChild(statusBox_, kBoxZOrder);
+
+    if (!withBetArea_) return true;
+
+    betBox_ = makeSprite("valuebox.png");
+    betLabel_ = makeLabel(betBox_, "0", 45, centreOf(betBox_));
+    betBox_->setVisible(false);
+    addChild(betBox_);
+
+    betCircle_ = ui::Button::create("circle.png", "circle.png");
+    if (betCircle_ == nullptr) return false;
+    betCircle_->setScale(GameManager::sharedGameManager()->getScaleFactorX());
+    betCircle_->addTouchEventListener([this](Ref*, ui::Widget::TouchEventType type) {
+        if (type != ui::Widget::TouchEventType::ENDED) return;
+        chipsAddOnBetAmountCallback(
+            static_cast<uint64_t>(std::max(0, DataModel::sharedDataModel()->getSelectedChipValue())));
+    });
+    addChild(betCircle_);
+
+    SeatAnalytics* analytics = SeatAnalytics::getInstance();
+    const int hints = analytics->getTapHereHintCount();
+    if (hints <= kMaxTapHints) {
+        analytics->setTapHereHintCount(hints + 1);
+        if ((tapHint_ = Sprite::create("tapcircle.png")) != nullptr) {
+            tapHint_->setPosition(centreOf(betCircle_));
+            betCircle_->addChild(tapHint_);
+        }
+    }
+
+    circleGlow_ = makeSprite("circle_glow.png");
+    circleGlow_->setVisible(false);
+    addChild(circleGlow_, -1);
+
+    noteBox_ = makeSprite("note_base.png");
+    noteLabel_ =
+        makeLabel(noteBox_, "", 42,
+                  Vec2(noteBox_->getContentSize().width / 2, noteBox_->getContentSize().height * 0.55f));
+    noteBox_->setOpacity(0);
+    addChild(noteBox_, kNoteZOrder);
+    return true;
+}
+
+int UserHand::getBlackjackValue() {
+    cardCount_ = getCardCount();
+    hasAce_ = false;
+    for (Card* card : getCards())
+        if (card && card->getValue() == 1) hasAce_ = true;
+    handValue_ = getBlackjackTotal();
+    return handValue_;
+}
+
+int UserHand::getStatus() const {
+    return statusBox_ ? statusBox_->getTag() : 0;
+}
+
+bool UserHand::hasDoubleChips() const {
+    return !doubleChips_.empty();
+}
+
+std::vector<DrawCard*> UserHand::getCardSprites() const {
+    return cardSprites_;
+}
+
+void UserHand::appendCardSprite(DrawCard* card) {
+    if (card == nullptr) return;
+    card->retain();
+    cardSprites_.push_back(card);
+}
+
+void UserHand::setCardSprites(const std::vector<DrawCard*>& cards) {
+    for (DrawCard* card : cards) card->retain();
+    for (DrawCard* card : cardSprites_) card->release();
+    cardSprites_ = cards;
+}
+
+std::vector<Sprite*> UserHand::getBetChips() const {
+    return betChips_;
+}
+std::vector<Sprite*> UserHand::getDoubleChips() const {
+    return doubleChips_;
+}
+std::vector<Sprite*> UserHand::getWinChips() const {
+    return winChips_;
+}
+std::vector<Sprite*> UserHand::getInsuranceChips() const {
+    return insuranceChips_;
+}
+
+float UserHand::chipWidth() const {
+    Sprite* chip = GameManager::sharedGameManager()->createSpriteAndSetPosition(
+        "chips50_s.png", GameManager::kScaleX, Vec2::ZERO, 0);
+    return widthOf(chip);
+}
+
+void UserHand::creditBalance(uint64_t amount) {
+    if (amount > 0) DataModel::sharedDataModel()->updateUserTotalAmount(amount, DataModel::kAddAmount);
+}
+
+void UserHand::chipsAddOnBetAmountCallback(uint64_t amount) {
+    DataModel* data = DataModel::sharedDataModel();
+    switch (
+        HandRules::checkChip(ledger_.stake, amount, data->getUserTotalAmount(), data->getSelectedTable())) {
+        case HandRules::ChipCheck::NoChipSelected:
+            showNoteBox(kNoChipNote);
+            return;
+        case HandRules::ChipCheck::NeedMoreCoins:
+            if (TableHost* table = TableHost::findFrom(this)) table->openBuyCoinsLayer(kOutOfCreditsStore);
+            return;
+        case HandRules::ChipCheck::Accepted:
+            // The chip is paid first: a refused debit puts nothing on the circle.
+            if (data->updateUserTotalAmount(amount, DataModel::kSubtractAmount)) {
+                ledger_.stake += amount;
+                addBetChipsOnBard(ledger_.stake, betCircle_ ? betCircle_->getPosition() : drawChipsPosition_);
+            }
+            break;
+        case HandRules::ChipCheck::MaxLimit:
+            showNoteBox(kMaxLimitNote);
+            break;
+        case HandRules::ChipCheck::Ignored:
+            break;
+    }
+    ledger_.atStake = ledger_.stake;
+}
+
+void UserHand::drawChipStack(uint64_t amount, Vec2 at, std::vector<Sprite*>& list) {
+    GameManager* manager = GameManager::sharedGameManager();
+    for (uint64_t value : ChipStack::chipsFor(amount)) {
+        Sprite* chip =
+            manager->createSpriteAndSetPosition(ChipStack::imageForChip(value), GameManager::kScaleX, at, 0);
+        if (chip == nullptr) continue;
+        at.y += 0.05f * heightOf(chip);
+        addChild(chip, kChipZOrder);
+        chip->retain();
+        list.push_back(chip);
+    }
+}
+
+void UserHand::removeChips(std::vector<Sprite*>& list) {
+    // The list is emptied first: removing a chip must never meet a list that still names it.
+    std::vector<Sprite*> chips;
+    chips.swap(list);
+    for (Sprite* chip : chips) {
+        chip->stopAllActions();
+        chip->removeFromParent();
+        chip->release();
+    }
+}
+
+void UserHand::addBetChipsOnBard(uint64_t amount, const Vec2& position) {
+    isWorking_ = true;
+    removeOfBetChipsOnBard(kRemoveChips);
+    drawChipStack(amount, position, betChips_);
+    if (betLabel_) betLabel_->setString(std::to_string(ledger_.stake));
+    if (betBox_) betBox_->setVisible(true);
+    GameManager::sharedGameManager()->playEffectSound("chips_place.mp3");
+}
+
+void UserHand::addChipsOnBoardDoubleSplitInsuranceWin(int kind, uint64_t amount, const Vec2& position) {
+    (void)position;
+    GameManager* manager = GameManager::sharedGameManager();
+    DataModel* data = DataModel::sharedDataModel();
+    const float besideStake = 0.87f * chipWidth();
+    switch (kind) {
+        case kChipsDouble:
+            if (getStatus() == kCardStatusBust) return;
+            drawChipStack(amount, Vec2(drawChipsPosition_.x - besideStake, drawChipsPosition_.y),
+                          doubleChips_);
+            break;
+        case kChipsSplit:
+            drawChipStack(amount, drawChipsPosition_, betChips_);
+            break;
+        case kChipsWin:
+            manager->playEffectSound("chips_collect.mp3");
+            if (amount > 0) recordDaily(14, amount);
+            recordDaily(3, amount);
+            drawChipStack(amount, Vec2(drawChipsPosition_.x + besideStake, drawChipsPosition_.y), winChips_);
+            break;
+        case kChipsEvenMoney:
+            if (!data->updateUserTotalAmount(ledger_.stake, DataModel::kSubtractAmount)) {
+                ledger_.insuranceChoice = 2;
+                showNoteBox(kNoBalanceNote);
+                return;
+            }
+            drawChipStack(ledger_.stake, Vec2(drawChipsPosition_.x + besideStake, drawChipsPosition_.y),
+                          winChips_);
+            ledger_.takeEvenMoney();
+            break;
+        case kChipsInsurance: {
+            const uint64_t cost = HandRules::insuranceCost(ledger_.stake);
+            if (!data->updateUserTotalAmount(cost, DataModel::kSubtractAmount)) {
+                ledger_.insuranceChoice = 2;
+                showNoteBox(kNoBalanceNote);
+                return;
+            }
+            const Vec2 circle = betCircle_ ? betCircle_->getPosition() : drawChipsPosition_;
+            const float circleWidth = widthOf(betCircle_);
+            const float middle = Director::getInstance()->getVisibleSize().width / 2;
+            Vec2 at(circle.x, circle.y + 1.65f * manager->getCardHeight());
+            if (circle.x > middle)
+                at.x -= circleWidth;
+            else if (circle.x < middle)
+                at.x += circleWidth;
+            drawChipStack(cost, at, insuranceChips_);
+            ledger_.insuranceChoice = 1;
+            break;
+        }
+        default:
+            return;
+    }
+    manager->playEffectSound("chips_place.mp3");
+}
+
+void UserHand::setPositionOfHandStatusBG(int status, int dealerStatus, int dealerTotal, bool flag) {
+    (void)flag;
+    retain();  // a credit can open popups that rebuild the table
+    GameManager* manager = GameManager::sharedGameManager();
+    SeatAnalytics* analytics = SeatAnalytics::getInstance();
+    UserDefaultsClass* records = UserDefaultsClass::getInstance();
+    ledger_.status = getStatus();
+    ledger_.doubled = hasDoubleChips();
+
+    const uint64_t atStakeBefore = ledger_.atStake;
+    const HandLedger::Step result = ledger_.applyStatus(status);
+    if (result.statusSet) {
+        statusBox_->setTag(status);
+        const float w = manager->getCardWidth();
+        const float boxWidth = widthOf(statusBox_);
+        if (!cardSprites_.empty()) {
+            if (drawChipsPosition_.x < Director::getInstance()->getVisibleSize().width / 2) {
+                const DrawCard* last = cardSprites_.back();
+                statusBox_->setPosition(last->getPositionX() + w / 2 + 0.45f * boxWidth,
+                                        last->getPositionY());
+            } else {
+                const DrawCard* first = cardSprites_.front();
+                statusBox_->setPosition(first->getPositionX() - w / 2 - 0.45f * boxWidth,
+                                        first->getPositionY());
+            }
+        } else {
+            statusBox_->setPosition(drawChipsPosition_);
+        }
+        statusBox_->setVisible(true);
+        switch (status) {
+            case kCardStatusBlackjack:
+                statusLabel_->setString("BLACKJACK");
+                analytics->updateBlackJackWin();
+                DataModel::sharedDataModel()->setDealBlackjackCount(
+                    DataModel::sharedDataModel()->getDealBlackjackCount() + 1);
+                records->updateUserDailyChallgesRecord(12, 0);
+                manager->playEffectSound("bkj_on_win.mp3");
+                break;
+            case kCardStatusBust:
+                statusLabel_->setString("BUST");
+                removeOfBetChipsOnBard(kRemoveChips);
+                removeOfDoubleBetChipOnBoard();
+                if (betBox_) betBox_->setVisible(false);
+                analytics->updateTotalGamesLose();
+                manager->playEffectSound("bkj_on_bust.mp3");
+                break;
+            case kCardStatusPush:
+                statusLabel_->setString("PUSH");
+                creditBalance(result.credit);
+                analytics->updateTotalGamesWin();
+                analytics->updateTotalWinAmount(ledger_.atStake);
+                manager->playEffectSound("bkj_on_push.mp3");
+                break;
+            case kCardStatusWin:
+                statusLabel_->setString("WIN");
+                addChipsOnBoardDoubleSplitInsuranceWin(kChipsWin, result.winnings, drawChipsPosition_);
+                analytics->updateTotalWinAmount(atStakeBefore);
+                analytics->updateTotalGamesWin();
+                creditBalance(result.credit);
+                manager->playEffectSound("bkj_on_win.mp3");
+                if (ledger_.insuranceChoice == 1) records->updateUserStatsRecord(9);
+                if (hasDoubleChips()) records->updateUserStatsRecord(8);
+                break;
+            case kCardStatusLose:
+                statusLabel_->setString("LOSE");
+                statusBox_->setVisible(false);
+                removeOfBetChipsOnBard(kRemoveChips);
+                removeOfDoubleBetChipOnBoard();
+                if (betBox_) betBox_->setVisible(false);
+                analytics->updateTotalGamesLose();
+                manager->playEffectSound("bkj_on_loss.mp3");
+                break;
+            case kCardStatusSurrender:
+                statusLabel_->setString("SURRENDER");
+                chipMoveAfterSurrenderTap();
+                creditBalance(result.credit);
+                analytics->updateTotalGamesLose();
+                break;
+            default:
+                break;
+        }
+    }
+
+    const HandLedger::Step payment = ledger_.payBlackjack(dealerStatus, dealerTotal);
+    if (dealerTotal > 0) {
+        if (payment.blackjackPush) {
+            statusLabel_->setString("PUSH");
+            creditBalance(payment.credit);
+            analytics->updateTotalWinAmount(ledger_.atStake);
+        } else {
+            addChipsOnBoardDoubleSplitInsuranceWin(kChipsWin, payment.winnings, drawChipsPosition_);
+            analytics->updateTotalWinAmount(payment.winnings);
+            creditBalance(payment.credit);
+            records->updateUserStatsRecord(7);
+        }
+        analytics->updateTotalGamesWin();
+    }
+    release();
+}
+
+void UserHand::removeOfBetChipsOnBard(uint64_t mode) {
+    if (mode != kRemoveChips && mode != kRemoveStakeAndChips) return;
+    removeChips(betChips_);
+    if (mode == kRemoveStakeAndChips) {
+        ledger_.stake = 0;
+        isWorking_ = false;
+        if (betBox_) betBox_->setVisible(false);
+    }
+}
+
+void UserHand::removeOfDoubleBetChipOnBoard() {
+    removeChips(doubleChips_);
+}
+
+void UserHand::removeAllInsuranceChipDeck(bool flag) {
+    (void)flag;
+    removeChips(insuranceChips_);
+}
+
+void UserHand::chipMoveAfterSurrenderTap() {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    for (Sprite* chip : betChips_)
+        chip->runAction(
+            MoveTo::create(kSurrenderChipTime, Vec2(visible.width / 2, visible.height + heightOf(chip))));
+}
+
+void UserHand::removeAllOnTable() {
+    clear();
+    removeOfBetChipsOnBard(kRemoveChips);
+    removeOfDoubleBetChipOnBoard();
+    removeAllInsuranceChipDeck(false);
+    if (scoreBar_) scoreBar_->setVisible(false);
+    if (betBox_) betBox_->setVisible(false);
+    ledger_.reset(withBetArea_);
+    statusBox_->setVisible(false);
+    statusBox_->setTag(0);
+    removeChips(winChips_);
+}
+
+void UserHand::setScoreString(int total, const Vec2& position, bool move) {
+    if (scoreBar_ == nullptr) return;
+    if (move) {
+        scoreBar_->runAction(
+            MoveTo::create(kSlideTime, Vec2(position.x - widthOf(scoreBar_) / 2, scoreBar_->getPositionY())));
+        return;
+    }
+    scoreBar_->setPosition(position.x - widthOf(scoreBar_) / 2, position.y - heightOf(scoreBar_) / 2);
+    scoreBar_->setVisible(true);
+    if (scoreLabel_) scoreLabel_->setString(std::to_string(total));
+}
+
+void UserHand::showNoteBox(const std::string& text) {
+    if (noteBox_ == nullptr) return;
+    noteBox_->stopAllActionsByTag(kNoteFadeTag);
+    noteBox_->setOpacity(255);
+    if (noteLabel_) {
+        noteLabel_->setOpacity(255);
+        noteLabel_->setString(text);
+    }
+    // The label fades with its box.
+    Action* fade = FadeTo::create(kNoteFadeTime, 0);
+    fade->setTag(kNoteFadeTag);
+    noteBox_->runAction(fade);
+}
+
+void UserHand::setPositionOnBetBG(const Vec2& position) {
+    GameManager* manager = GameManager::sharedGameManager();
+    const float circleHeight = heightOf(betCircle_);
+    if (betCircle_) {
+        betCircle_->setPosition(position);
+        betCircle_->setVisible(true);
+    }
+    if (circleGlow_) circleGlow_->setPosition(position);
+    if (noteBox_) noteBox_->setPosition(position.x, position.y + circleHeight / 2 + heightOf(noteBox_) / 2);
+    if (betBox_) betBox_->setPosition(position.x, position.y - circleHeight / 2 - heightOf(betBox_) / 2);
+    cardPosition_ = Vec2(position.x - manager->getCardWidth() / 2,
+                         position.y + circleHeight / 2 + manager->getCardHeight() / 2);
+    drawChipsPosition_ = position;
+}
