@@ -12,6 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
 #include "engine/nodes/Scene.h"
+#include "engine/renderer/RecordingRenderer.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/storage/UserDefault.h"
@@ -124,15 +125,33 @@ TEST_F(GameAppTest, SplashHandsOverToTheLobbyAfterHalfASecond) {
     EXPECT_EQ(audio()->count("playBackgroundMusic"), 1u);
 }
 
-TEST_F(GameAppTest, SplashLoadsTheTableBackgroundsBehindEverything) {
+TEST_F(GameAppTest, SplashDrawsFirstThenLoadsTheTableBackgroundsBehindEverything) {
     useTestContent();
     const std::set<std::string> backgrounds = {"gameplayBG.png", "game-playbg_blue.png",
                                                "game-playbg_red.png", "tableselection_bg.png"};
     for (const std::string& file : backgrounds) ASSERT_TRUE(writeTestImage("largeBG/" + file, 64, 48));
+    ASSERT_TRUE(writeTestImage("largeBG/lobbybg.png", 64, 48));
+    RecordingRenderer renderer;
+    Director::getInstance()->setRenderer(&renderer);
     launch();
+    auto cached = [&] {
+        std::set<std::string> found;
+        for (const std::string& file : backgrounds)
+            if (TextureCache::getInstance()->getTextureForKey(file)) found.insert(file);
+        return found;
+    };
 
+    // The first frame shows the splash art before any background is decoded.
+    runFrames(1);
+    EXPECT_EQ(renderer.getFrameCount(), 1);
+    std::set<std::string> drawn;
+    for (const RecordingRenderer::Call& call : renderer.textureCalls()) drawn.insert(call.textureKey);
+    EXPECT_TRUE(drawn.count(FileUtils::getInstance()->fullPathForFilename("lobbybg.png"))) << drawn.size();
+    EXPECT_TRUE(cached().empty());
+
+    runFor(0.2);
+    EXPECT_EQ(cached(), backgrounds);
     ASSERT_NE(running(), nullptr);
-    ASSERT_FALSE(running()->getChildren().empty());
     auto* splash = dynamic_cast<SplashScreen*>(running()->getChildren()[0]);
     ASSERT_NE(splash, nullptr);
     std::set<std::string> behind;
@@ -140,9 +159,25 @@ TEST_F(GameAppTest, SplashLoadsTheTableBackgroundsBehindEverything) {
         if (child->getLocalZOrder() == -1) behind.insert(child->getImageName());
     }
     EXPECT_EQ(behind, backgrounds);
-    for (const std::string& file : backgrounds) {
-        EXPECT_NE(TextureCache::getInstance()->getTextureForKey(file), nullptr) << file;
-    }
+    Director::getInstance()->setRenderer(nullptr);
+}
+
+// A start too slow to decode them one a frame still hands over with every background in the cache.
+TEST_F(GameAppTest, SplashHandOverLoadsWhateverBackgroundIsMissing) {
+    useTestContent();
+    for (const char* file :
+         {"gameplayBG.png", "game-playbg_blue.png", "game-playbg_red.png", "tableselection_bg.png"})
+        ASSERT_TRUE(writeTestImage(std::string("largeBG/") + file, 64, 48));
+    launch();
+    runFrames(1);
+    auto* splash = dynamic_cast<SplashScreen*>(running()->getChildren()[0]);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->getLoadedBackgroundCount(), 0);
+    Director::getInstance()->mainLoop(SplashScreen::kHandOverDelay + 0.01f);  // one long frame
+    Director::getInstance()->mainLoop(1.0f / 60);
+    ASSERT_TRUE(lobbyIsRunning());
+    EXPECT_NE(TextureCache::getInstance()->getTextureForKey("tableselection_bg.png"), nullptr);
+    EXPECT_NE(TextureCache::getInstance()->getTextureForKey("game-playbg_red.png"), nullptr);
 }
 
 TEST_F(GameAppTest, SplashStartsNoMusicWhenMusicIsOff) {
