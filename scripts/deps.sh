@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libjansson-dev libcurl4-openssl-dev libsqlite3-dev libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libpango1.0-dev libmp3lame-dev fonts-dejavu-core
+  libcairo2-dev libpango1.0-dev libmp3lame-dev fonts-dejavu-core libpng-dev
   libssl-dev libcpp-httplib-dev
   "$@"
 )

@@ -1,13 +1,15 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <dirent.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -63,6 +65,51 @@ bool drawsOnTheCpu(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
     return SdlRenderer::isSoftwareRasteriser(glRendererName(renderer));
+}
+
+// libpng reports errors through a long jump; the message is kept for the caller.
+void pngError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+// An RGBA32 surface as a PNG file, written with libpng at the given zlib level.
+bool writeRgbaPng(SDL_Surface* surface, const std::string& path, int level, std::string& error) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string reason;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, pngError, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    volatile bool written = false;
+    if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_compression_level(png, std::clamp(level, 0, 9));
+        // At the fast levels the cheap filter is also the one that pays; adaptive filtering at the slow ones.
+        if (level <= 3) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_IHDR(png, info, png_uint_32(surface->w), png_uint_32(surface->h), 8, PNG_COLOR_TYPE_RGBA,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        SDL_LockSurface(surface);
+        for (int row = 0; row < surface->h; ++row)
+            png_write_row(
+                png, static_cast<png_const_bytep>(surface->pixels) + size_t(row) * size_t(surface->pitch));
+        SDL_UnlockSurface(surface);
+        png_write_end(png, info);
+        written = true;
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        reason = std::strerror(errno);
+    }
+    if (!written) {
+        error = "cannot write " + path + ": " + (reason.empty() ? "out of memory" : reason);
+        std::remove(path.c_str());
+    }
+    return written;
 }
 
 SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
@@ -332,14 +379,13 @@ SDL_Surface* SdlRenderer::readPixels() const {
     return surface;
 }
 
-bool SdlRenderer::savePng(const std::string& path, std::string& error) const {
+bool SdlRenderer::savePng(const std::string& path, std::string& error, int compressionLevel) const {
     SDL_Surface* pixels = readPixels();
     if (!pixels) {
         error = std::string("cannot read the frame: ") + SDL_GetError();
         return false;
     }
-    bool saved = IMG_SavePNG(pixels, path.c_str()) == 0;
-    if (!saved) error = "cannot write " + path + ": " + IMG_GetError();
+    bool saved = writeRgbaPng(pixels, path, compressionLevel, error);
     SDL_FreeSurface(pixels);
     return saved;
 }

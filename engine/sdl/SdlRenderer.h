@@ -57,8 +57,9 @@ public:
     // A copy of what has been drawn (RGBA32; the letterboxed game area at window resolution for a
     // window). The caller frees it with SDL_FreeSurface; nullptr on failure.
     SDL_Surface* readPixels() const;
-    // Writes what has been drawn as a PNG file.
-    bool savePng(const std::string& path, std::string& error) const;
+    // Writes what has been drawn as an RGBA PNG file. Screenshots are written often and looked at
+    // once: by default with zlib's fastest level (1); 9 packs smallest.
+    bool savePng(const std::string& path, std::string& error, int compressionLevel = 1) const;
 
     // Offscreen only: the surface drawn into (not a copy); nullptr for a window.
     SDL_Surface* getTargetSurface() const { return target_; }
