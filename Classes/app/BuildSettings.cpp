@@ -1,11 +1,12 @@
 #include "app/BuildSettings.h"
 
-#include <jansson.h>
-
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/Shutdown.h"
 #include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/json/Json.h"
 
 namespace {
 BuildSettings* g_instance = nullptr;
@@ -35,7 +36,10 @@ bool isHttpUrl(const std::string& text) {
 }  // namespace
 
 BuildSettings* BuildSettings::getInstance() {
-    if (!g_instance) g_instance = new BuildSettings();
+    if (!g_instance) {
+        g_instance = new BuildSettings();
+        engine::addShutdownStep("BuildSettings", &BuildSettings::destroyInstance);
+    }
     return g_instance;
 }
 
@@ -60,27 +64,27 @@ bool BuildSettings::loadFromFile(const std::string& path, std::string& error) {
 }
 
 bool BuildSettings::loadFromText(const std::string& json, std::string& error) {
-    json_error_t parseError;
-    json_t* root = json_loadb(json.data(), json.size(), 0, &parseError);
-    if (!root) {
-        // Only the place: the parser's own text quotes the file ("near '...'"), and the file holds
-        // the token.
-        error = "line " + std::to_string(parseError.line) + ", column " + std::to_string(parseError.column) +
-                ": not valid JSON";
+    engine::Value root;
+    std::string parseError;
+    if (!engine::json::parse(json, root, &parseError)) {
+        // Only the place ("line 3, column 7"): the parser's own text quotes the file ("near '...'"),
+        // and the file holds the token.
+        error = parseError.substr(0, parseError.find(':')) + ": not valid JSON";
         return false;
     }
-    if (!json_is_object(root)) {
-        json_decref(root);
+    if (root.getType() != engine::Value::Type::MAP) {
         error = "the settings must be a JSON object";
         return false;
     }
+    const engine::ValueMap& members = root.asValueMap();
 
     // Read into a copy so that a bad file leaves the settings held before untouched.
     BuildSettings next;
     // The token is a secret from the moment it is read, even if a later check refuses the file.
-    json_t* token = json_object_get(root, "security_token");
-    if (json_is_string(token) && json_string_length(token) == kSecurityTokenLength) {
-        engine::logging::addSecret(std::string(json_string_value(token), json_string_length(token)));
+    auto token = members.find("security_token");
+    if (token != members.end() && token->second.getType() == engine::Value::Type::STRING &&
+        token->second.asString().size() == kSecurityTokenLength) {
+        engine::logging::addSecret(token->second.asString());
     }
     const Field fields[] = {
         {"config_service_url", Kind::Url, &next.configServiceUrl_},
@@ -98,26 +102,22 @@ bool BuildSettings::loadFromText(const std::string& json, std::string& error) {
         {"ad_app_signature", Kind::Text, &next.adAppSignature_},
     };
     for (const Field& field : fields) {
-        json_t* member = json_object_get(root, field.key);
-        if (!json_is_string(member)) {
-            json_decref(root);
+        auto member = members.find(field.key);
+        if (member == members.end() || member->second.getType() != engine::Value::Type::STRING) {
             error = std::string("\"") + field.key + "\" is missing or not text";
             return false;
         }
-        *field.value = std::string(json_string_value(member), json_string_length(member));
+        *field.value = member->second.asString();
         if (field.kind == Kind::Url) {
             // The game appends its paths ("/appconfig/...") to the base addresses. Checked after the
             // cut, so that "https:////" does not come out as "https:".
             while (field.value->size() > 1 && field.value->back() == '/') field.value->pop_back();
             if (!isHttpUrl(*field.value)) {
-                json_decref(root);
                 error = std::string("\"") + field.key + "\" is not an http or https URL";
                 return false;
             }
         }
     }
-    json_decref(root);
-
     if (next.securityToken_.size() != kSecurityTokenLength) {
         error = "\"security_token\" must be " + std::to_string(kSecurityTokenLength) + " characters long";
         return false;

@@ -1,14 +1,11 @@
 #include "services/NDKHelper.h"
 
-#include <jansson.h>
-
 #include <cstdio>
 
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
-#include "engine/json/JanssonValue.h"
 #include "engine/json/Json.h"
 #include "engine/nodes/Node.h"
 #include "services/NativePeer.h"
@@ -73,18 +70,28 @@ void NDKHelper::postMessageFromNative(const char* json) {
 
 bool NDKHelper::receiveMessage(const std::string& json) {
     log(" jsonString %s ", json.c_str());
-    json_error_t error;
-    json::JanssonPtr root(json_loadb(json.data(), json.size(), JSON_DECODE_ANY, &error));
-    if (!root) {
-        std::fprintf(stderr, "error: on line %d: %s\n", error.line, error.text);
+    Value root;
+    std::string error;
+    if (!json::parse(json, root, &error)) {
+        // "line 1, column 9: text" is printed as "error: on line 1: text".
+        const size_t column = error.find(", column ");
+        const size_t text = error.find(": ");
+        if (error.rfind("line ", 0) == 0 && column != std::string::npos && text != std::string::npos)
+            error = error.substr(0, column) + error.substr(text);
+        std::fprintf(stderr, "error: on %s\n", error.c_str());
         return false;
     }
-    if (!json_is_object(root.get())) {
+    if (root.getType() != Value::Type::MAP) {
         log("NDKHelper: a bridge message must be a JSON object; dropped");
         return false;
     }
-    Value name = json::fromJansson(json_object_get(root.get(), kNameKey));
-    Value params = json::fromJansson(json_object_get(root.get(), kParamsKey));
+    const ValueMap& members = root.asValueMap();
+    auto member = [&members](const char* key) {
+        auto it = members.find(key);
+        return it == members.end() ? Value() : it->second;
+    };
+    Value name = member(kNameKey);
+    Value params = member(kParamsKey);
     handleMessage(name, params);
     return true;
 }

@@ -17,8 +17,8 @@
 #include <random>
 #include <sstream>
 
-#include "app/BuildSettings.h"
 #include "engine/app/Application.h"
+#include "engine/app/Shutdown.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -165,7 +165,7 @@ bool DesktopGame::loadScript(std::string& error) {
     return true;
 }
 
-bool DesktopGame::prepare(std::string& error) {
+bool DesktopGame::prepare(const GameParts& parts, std::string& error) {
     if (options_.headless) {
         // Headless runs live in UTC on a virtual clock, so their days and clocks repeat exactly.
         setenv("TZ", "UTC", 1);
@@ -183,7 +183,7 @@ bool DesktopGame::prepare(std::string& error) {
         return false;
     }
     std::string settingsError;
-    if (!BuildSettings::getInstance()->loadFromFile(settingsFile, settingsError)) {
+    if (parts.loadSettings && !parts.loadSettings(settingsFile, settingsError)) {
         error = "bad build settings: " + settingsError;
         return false;
     }
@@ -382,23 +382,19 @@ void DesktopGame::runWindowFrames() {
     }
 }
 
-int DesktopGame::run(const std::function<engine::Application*()>& createApp, ScriptHooks hooks) {
+int DesktopGame::run(GameParts parts) {
     std::string error;
-    if (!prepare(error)) {
+    if (!prepare(parts, error)) {
         std::fprintf(stderr, "cardoria: %s\n", engine::logging::redact(error).c_str());
         return 1;
     }
     if (hasScript_) {
         runner_ = std::make_unique<ScriptRunner>(parseFailed_ ? std::vector<Command>() : commands_, *this,
-                                                 std::move(hooks), window_ != nullptr);
+                                                 std::move(parts.hooks), window_ != nullptr);
         if (!parseFailed_) runner_->applyLeadingSettings();
     }
 
-    // The Java side's stand-in answers the game's bridge calls from the first one at start-up.
-    nativePeer_ = std::make_unique<DesktopNativePeer>(BuildSettings::getInstance()->getMainActivityClass());
-    NativePeer::install(nativePeer_.get());
-
-    app_ = createApp();
+    app_ = parts.createApp();
     app_->initGLContextAttrs();
     int status = 0;
     if (!app_->applicationDidFinishLaunching()) {
@@ -420,8 +416,6 @@ int DesktopGame::run(const std::function<engine::Application*()>& createApp, Scr
     // The exit sequence of the game, then the engine goes down.
     delete app_;
     app_ = nullptr;
-    NativePeer::install(nullptr);
-    nativePeer_.reset();
     shutdownEngine();
     return status;
 }
@@ -432,16 +426,7 @@ void DesktopGame::shutdownEngine() {
         app_ = nullptr;
     }
     runner_.reset();
-    engine::Director::destroyInstance();
-    engine::AudioEngine::end();
-    engine::SpriteFrameCache::destroyInstance();
-    engine::TextureCache::destroyInstance();
-    engine::FontCache::destroyInstance();
-    engine::UserDefault::destroyInstance();
-    engine::Device::setMessageBoxHandler(nullptr);
-    engine::Device::setOpenURLHandler(nullptr);
-    BuildSettings::destroyInstance();
-    engine::FileUtils::destroyInstance();
+    engine::shutdown();
     messageBox_.reset();
     offscreen_.reset();
     window_.reset();

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/DesktopNativePeer.h"
 #include "platform/desktop/Options.h"
 #include "platform/desktop/ScriptRunner.h"
 
@@ -33,6 +32,17 @@ bool hasDisplayEnvironment();
 // "message> TITLE | TEXT" with line breaks written as \n.
 std::string messageBoxLine(const std::string& title, const std::string& text);
 
+// What the application hands the desktop run: the game's pieces, so that this library needs the
+// engine only.
+struct GameParts {
+    // Creates the application object once the engine is set up.
+    std::function<engine::Application*()> createApp;
+    // Reads the build settings file before the game starts; false with a message when it cannot.
+    std::function<bool(const std::string& file, std::string& error)> loadSettings;
+    // The script's ways into the game (shoe, scene switch, bridge).
+    ScriptHooks hooks;
+};
+
 // One run of the desktop game: the window (or the headless stand-in), the frame loop, the
 // application callbacks and the script. The application object is created after the engine is
 // set up and deleted at the end (its destructor is the game's exit sequence).
@@ -45,7 +55,7 @@ public:
 
     // Runs the game to its end and returns the exit status: 0 done, 1 could not start, 2 a script
     // command could not be carried out. Start-up failures print one "cardoria: ..." line.
-    int run(const std::function<engine::Application*()>& createApp, ScriptHooks hooks);
+    int run(GameParts parts);
 
     // ScriptHost
     bool saveShot(const std::string& path, std::string& error) override;
@@ -56,7 +66,7 @@ public:
     static constexpr int kHeadlessFramesWithoutScript = 60;
 
 private:
-    bool prepare(std::string& error);
+    bool prepare(const GameParts& parts, std::string& error);
     bool loadScript(std::string& error);
     void installDeviceHandlers();
     void runHeadlessFrames();
@@ -73,7 +83,6 @@ private:
     std::unique_ptr<engine::SdlRenderer> offscreen_;
     engine::Application* app_ = nullptr;
     std::unique_ptr<ScriptRunner> runner_;
-    std::unique_ptr<DesktopNativePeer> nativePeer_;
     std::vector<Command> commands_;
     bool hasScript_ = false;
     ParseError parseError_;

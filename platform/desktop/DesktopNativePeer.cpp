@@ -1,16 +1,18 @@
 #include "platform/desktop/DesktopNativePeer.h"
 
 #include "engine/base/Log.h"
-#include "services/NDKHelper.h"
 
 namespace desktop {
 
-DesktopNativePeer::DesktopNativePeer(std::string mainActivityClass)
-    : mainActivityClass_(std::move(mainActivityClass)) {}
+DesktopNativePeer::DesktopNativePeer(std::string bridgeClass, std::string receiveMethod,
+                                     std::string mainActivityClass)
+    : bridgeClass_(std::move(bridgeClass)),
+      receiveMethod_(std::move(receiveMethod)),
+      mainActivityClass_(std::move(mainActivityClass)) {}
 
 bool DesktopNativePeer::callStaticStringMethod(const std::string& classPath, const std::string& method,
                                                const std::string& text) {
-    if (classPath == NDKHelper::kBridgeClass && method == NDKHelper::kReceiveMethod) {
+    if (classPath == bridgeClass_ && method == receiveMethod_) {
         engine::log("bridge> %s", text.c_str());
         return true;
     }
@@ -19,10 +21,6 @@ bool DesktopNativePeer::callStaticStringMethod(const std::string& classPath, con
         return true;
     }
     return false;
-}
-
-void DesktopNativePeer::deliver(const std::string& message) {
-    NDKHelper::receiveMessage(message);
 }
 
 }  // namespace desktop

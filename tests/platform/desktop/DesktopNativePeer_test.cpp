@@ -23,7 +23,8 @@ struct LogCapture {
 TEST(DesktopNativePeer, PrintsWhatTheGameSendsAndKnowsOnlyTheGamesJavaMethods) {
     LogCapture log;
     engine::logging::addSecret("SECRET-TOKEN14");
-    desktop::DesktopNativePeer peer("org/cardoria/blackjack/AppActivity");
+    desktop::DesktopNativePeer peer("vlq/easyndk/classes/AndroidNDKHelper", "ReceiveCppMessage",
+                                    "org/cardoria/blackjack/AppActivity");
 
     EXPECT_TRUE(peer.callStaticStringMethod("vlq/easyndk/classes/AndroidNDKHelper", "ReceiveCppMessage",
                                             R"({"calling_method_name":"rateApp"})"));

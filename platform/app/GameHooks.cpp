@@ -1,9 +1,9 @@
-#include "platform/desktop/GameHooks.h"
+#include "platform/app/GameHooks.h"
 
 #include "app/GameManager.h"
 #include "cards/Deck.h"
-#include "platform/desktop/DesktopNativePeer.h"
 #include "player/DataModel.h"
+#include "services/NDKHelper.h"
 
 namespace desktop {
 
@@ -17,7 +17,9 @@ ScriptHooks gameScriptHooks() {
     };
     // Bridge text that does not parse is the game's to ignore (it logs it), as on a device.
     hooks.deliverBridge = [](const std::string& message, std::string&) {
-        DesktopNativePeer::deliver(message);
+        // As the Java side calls the native entry point: parsed and dispatched at once on the main
+        // thread (the handlers run in the next update).
+        NDKHelper::receiveMessage(message);
         return true;
     };
     hooks.runScene = [](int type, int table, std::string&) {

@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
+#include "platform/app/GameEntry.h"
 #include "platform/desktop/DesktopGame.h"
-#include "platform/desktop/GameHooks.h"
 #include "platform/desktop/Options.h"
 
 int main(int argc, char** argv) {
@@ -25,5 +24,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     desktop::DesktopGame game(options);
-    return game.run([] { return new GameApp(); }, desktop::gameScriptHooks());
+    return game.run(desktop::cardoriaGameParts());
 }

@@ -89,7 +89,15 @@ protected:
         }
         desktop::DesktopGame game(options_);
         testing::internal::CaptureStderr();
-        int status = game.run([this] { return new RecordingApp(record_); }, desktop::ScriptHooks());
+        desktop::GameParts parts;
+        parts.createApp = [this] { return new RecordingApp(record_); };
+        // The desktop run only finds the file; reading it is the game's.
+        parts.loadSettings = [](const std::string& file, std::string& error) {
+            if (std::ifstream(file)) return true;
+            error = "cannot read " + file;
+            return false;
+        };
+        int status = game.run(std::move(parts));
         errors_ = testing::internal::GetCapturedStderr();
         return status;
     }

@@ -1,4 +1,4 @@
-#include "platform/desktop/GameHooks.h"
+#include "platform/app/GameHooks.h"
 
 #include <gtest/gtest.h>
 

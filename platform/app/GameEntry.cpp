@@ -1,0 +1,42 @@
+#include "platform/app/GameEntry.h"
+
+#include <memory>
+
+#include "app/BuildSettings.h"
+#include "app/GameApp.h"
+#include "engine/app/Shutdown.h"
+#include "platform/app/GameHooks.h"
+#include "platform/desktop/DesktopNativePeer.h"
+#include "services/NDKHelper.h"
+
+namespace desktop {
+namespace {
+std::unique_ptr<DesktopNativePeer> g_peer;
+
+// The Java side's stand-in answers the game's bridge calls from the first one at start-up; it goes
+// with the one shutdown, after the game's exit sequence.
+void installDesktopPeer() {
+    g_peer = std::make_unique<DesktopNativePeer>(NDKHelper::kBridgeClass, NDKHelper::kReceiveMethod,
+                                                 BuildSettings::getInstance()->getMainActivityClass());
+    NativePeer::install(g_peer.get());
+    engine::addShutdownStep("DesktopNativePeer", [] {
+        NativePeer::install(nullptr);
+        g_peer.reset();
+    });
+}
+}  // namespace
+
+GameParts cardoriaGameParts() {
+    GameParts parts;
+    parts.createApp = [] {
+        installDesktopPeer();
+        return new GameApp();
+    };
+    parts.loadSettings = [](const std::string& file, std::string& error) {
+        return BuildSettings::getInstance()->loadFromFile(file, error);
+    };
+    parts.hooks = gameScriptHooks();
+    return parts;
+}
+
+}  // namespace desktop
