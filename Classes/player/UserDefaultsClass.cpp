@@ -23,6 +23,8 @@ const char* kBlackjacksKey = "Winning_BJ_score";
 const char* kCoinsWonKey = "Winning_Coins";
 const char* kCoinsBetKey = "total_Bet_Placed";
 const char* kMilestoneKey = "collect_coins_milestone";
+// The price, in cents, from which a buyer's pack counts for the pack task.
+constexpr long kBuyerPackTaskCents = 299;
 
 const char* kGamesPlayedKey = "i_games_played";
 const char* kGamesWonKey = "i_games_win";
@@ -218,13 +220,17 @@ void UserDefaultsClass::updateUserDailyChallgesRecord(int task, int amount) {
             break;
         case 11:
             if (daily_.packsBought < 1) {
-                ++daily_.packsBought;
-                // A buyer's small pack does not count towards the $2.99 task: shown, not kept.
-                // The buyer flag and the price come from the player profile's stored mirror.
+                // A buyer's task asks for a pack of $2.99 or more: a smaller one counts neither here
+                // nor in the store, so milestones and the challenge list agree with what is kept.
+                // Prices compare in whole cents (2.99 as a float is not exactly 2.99). The buyer
+                // flag and the price come from the player profile's stored mirror.
                 bool buyer = store_->getBoolForKey("is_buyer", false);
-                float price = store_->getFloatForKey("product_price", 0.0f);
-                if (buyer && price <= 2.99f) write = false;
-                showTaskBanner(11, daily_.packsBought);
+                long cents = std::lround(store_->getFloatForKey("product_price", 0.0f) * 100.0);
+                if (buyer && cents < kBuyerPackTaskCents) {
+                    write = false;
+                    break;
+                }
+                showTaskBanner(11, ++daily_.packsBought);
             }
             break;
         case 12:

@@ -12,6 +12,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
+#include "menus/BackKeyScreen.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
 #include "player/UserDefaultsClass.h"
@@ -150,8 +151,6 @@ void UserStats::menuCB(Ref* sender) {
 }
 
 void UserStats::removePopUp() {
-    if (getParent() && getParent()->getTag() == DataModel::kLobbyTag) {
-        // HOOK: static_cast<Lobby*>(getParent())->setKeyBackEnable(true);
-    }
+    back_key::enableOnParent(this, false);
     removeFromParent();
 }

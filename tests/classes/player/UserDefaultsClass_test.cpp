@@ -347,15 +347,31 @@ TEST_F(UserDefaultsClassTest, PackBoughtAndMilestoneCollected) {
     EXPECT_EQ(store()->getIntegerForKey("buy_Pack_InApp"), 1);
     records->updateUserDailyChallgesRecord(15, 2500);
     EXPECT_EQ(store()->getIntegerForKey("collect_coins_milestone"), 2500);
+}
 
-    // A buyer's pack of $2.99 or less is shown but not kept.
-    restart();
-    store()->setBoolForKey("is_buyer", true);
-    store()->setFloatForKey("product_price", 1.99f);
-    store()->setIntegerForKey("buy_Pack_InApp", 0);
-    records = recordsWithTasks("#1,#3,#8,#9,#11,#14,");
-    recordBanners();
-    records->updateUserDailyChallgesRecord(11, 0);
-    EXPECT_EQ(banners, (std::vector<std::pair<int, int>>{{11, 1}}));
-    EXPECT_EQ(store()->getIntegerForKey("buy_Pack_InApp"), 0);
+// A buyer's task asks for a pack of $2.99 or more. A smaller pack counts neither in memory nor in the
+// store (the milestone and the challenge list read the memory), and shows no banner.
+TEST_F(UserDefaultsClassTest, BuyersSmallPackDoesNotCountForThePackTask) {
+    const struct {
+        bool buyer;
+        float price;
+        int counted;
+    } cases[] = {{true, 0.99f, 0}, {true, 1.99f, 0}, {true, 2.99f, 1}, {true, 9.99f, 1}, {false, 0.99f, 1}};
+    for (const auto& c : cases) {
+        restart();
+        store()->setBoolForKey("is_buyer", c.buyer);
+        store()->setFloatForKey("product_price", c.price);
+        store()->setIntegerForKey("buy_Pack_InApp", 0);
+        // One task of six done: a counted pack makes two of six, a third, and reaches milestone 1.
+        store()->setIntegerForKey("Winning_Score_MilestoneOne", 10);
+        UserDefaultsClass* records = recordsWithTasks("#1,#3,#8,#9,#11,#14,");
+        banners.clear();
+        recordBanners();
+        records->updateUserDailyChallgesRecord(11, 0);
+        SCOPED_TRACE(testing::Message() << "buyer " << c.buyer << " price " << c.price);
+        EXPECT_EQ(records->getDailyCounters().packsBought, c.counted);
+        EXPECT_EQ(store()->getIntegerForKey("buy_Pack_InApp"), c.counted);
+        EXPECT_EQ(banners.size(), static_cast<size_t>(c.counted));
+        EXPECT_EQ(DataModel::sharedDataModel()->getMileStoneLevel(), c.counted ? 1 : 0);
+    }
 }

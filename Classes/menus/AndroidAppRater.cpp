@@ -1,0 +1,175 @@
+#include "menus/AndroidAppRater.h"
+
+#include <string>
+
+#include "app/GameManager.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItem.h"
+#include "engine/platform/Device.h"
+#include "engine/storage/UserDefault.h"
+#include "menus/BackKeyScreen.h"
+#include "menus/MenuBridge.h"
+#include "player/DataModel.h"
+#include "player/PopupParts.h"
+
+using namespace engine;
+using popup_parts::imageOrStandIn;
+using popup_parts::pointAt;
+
+namespace {
+const char* kFont = "fonts/gadugib.ttf";
+const char* kStarsKey = "android_app_rate_stars";
+const char* kCloseCountKey = "android_close_rating";
+
+MenuItemImage* button(const char* normal, const char* pressed, int tag, const Vec2& place,
+                      const MenuCallback& callback) {
+    MenuItemImage* item = MenuItemImage::create(normal, pressed, callback);
+    if (!item) return nullptr;
+    item->setTag(tag);
+    item->setPosition(place);
+    return item;
+}
+}  // namespace
+
+AndroidAppRater* AndroidAppRater::create() {
+    auto* rater = new AndroidAppRater();
+    if (!rater->init()) {
+        delete rater;
+        return nullptr;
+    }
+    rater->autorelease();
+    return rater;
+}
+
+bool AndroidAppRater::init() {
+    if (!Layer::init()) return false;
+    DataModel::setTouchSwallowing(this);
+    createComponent();
+    return true;
+}
+
+void AndroidAppRater::createComponent() {
+    const Size win = Director::getInstance()->getWinSize();
+    overlay_ = LayerColor::create(Color4B(0, 0, 0, 160));
+    addChild(overlay_, 100, kTag);
+
+    Node* background =
+        imageOrStandIn("android_appRater/android_apprater_bg.png", -1, Vec2(win.width / 2, win.height / 2));
+    background->setTag(kTag);
+    overlay_->addChild(background);
+
+    MenuCallback callback = [this](Ref* sender) { menuCB(sender); };
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2::ZERO);
+    background->addChild(menu, 1);
+    for (int i = 0; i < kStarCount; ++i) {
+        const Vec2 place = pointAt(background, 0.26f + 0.12f * i, 0.41f);
+        MenuItemImage* star =
+            button("rating_popup/star_bg.png", "rating_popup/star_bg.png", i, place, callback);
+        if (!star) continue;
+        menu->addChild(star);
+        if (Label* number = Label::createWithTTF(std::to_string(i + 1), kFont, 33)) {
+            number->setTextColor(Color4B(203, 135, 255, 255));
+            number->setPosition(pointAt(star, 0.5f, 0.5f));
+            star->addChild(number, 2);
+        }
+        Node* filled = imageOrStandIn("rating_popup/star_rate.png", -1, pointAt(star, 0.5f, 0.5f));
+        filled->setTag(i);
+        filled->setVisible(false);
+        star->addChild(filled, 1);
+        filledStars_[i] = filled;
+    }
+    const float centre = background->getContentSize().width / 2;
+    const float height = background->getContentSize().height;
+    for (MenuItemImage* item :
+         {button("android_appRater/android_submitbutton.png", "android_appRater/android_submitbutton_tap.png",
+                 kSubmitTag, Vec2(centre, height * 0.23f), callback),
+          button("android_appRater/android_nothanksbutton.png",
+                 "android_appRater/android_nothanksbutton_tap.png", kNoThanksTag,
+                 Vec2(centre, height * 0.10f), callback),
+          button("closebutton.png", "closebutton.png", kCloseTag, pointAt(background, 0.89f, 1.02f),
+                 callback)})
+        if (item) menu->addChild(item);
+
+    GameManager::sharedGameManager()->setMunnalScaleAcceptRadio(background);
+}
+
+Node* AndroidAppRater::getFilledStar(int index) const {
+    return index >= 0 && index < kStarCount ? filledStars_[index] : nullptr;
+}
+
+void AndroidAppRater::showStars(int rating) {
+    for (int i = 0; i < kStarCount; ++i)
+        if (filledStars_[i]) filledStars_[i]->setVisible(i <= rating);
+}
+
+void AndroidAppRater::menuCB(Ref* sender) {
+    GameManager::sharedGameManager()->playEffectSound("button_tap.mp3");
+    auto* item = dynamic_cast<Node*>(sender);
+    if (!item) return;
+    UserDefault* store = UserDefault::getInstance();
+    const int tag = item->getTag();
+    if (tag >= 0 && tag < kStarCount) {
+        showStars(tag);
+        store->setIntegerForKey(kStarsKey, tag);
+    } else if (tag == kCloseTag || tag == kNoThanksTag) {
+        store->setIntegerForKey(kCloseCountKey, store->getIntegerForKey(kCloseCountKey, 0) + 1);
+        removePopUp();
+    } else if (tag == kSubmitTag) {
+        const int stars = store->getIntegerForKey(kStarsKey, -1);
+        if (stars < 0) {
+            Device::messageBox("", kRateFirstText);
+        } else if (stars < kStarCount - 1) {
+            setupMailFeedBackPop();
+            store->setIntegerForKey(kCloseCountKey, kRatedCloseCount);
+            if (overlay_) {
+                overlay_->removeFromParent();
+                overlay_ = nullptr;
+                for (Node*& star : filledStars_) star = nullptr;
+            }
+        } else {
+            menu_bridge::sendMessage("rateApp");
+            store->setIntegerForKey(kCloseCountKey, kRatedCloseCount);
+            removePopUp();
+        }
+    }
+}
+
+void AndroidAppRater::setupMailFeedBackPop() {
+    const Size visible = Director::getInstance()->getVisibleSize();
+    LayerColor* mail = LayerColor::create(Color4B(0, 0, 0, 204));
+    addChild(mail, 101);
+    Node* board =
+        imageOrStandIn("android_appRater/bg_mail_us.png", -1, Vec2(visible.width / 2, visible.height / 2));
+    mail->addChild(board);
+    MenuCallback callback = [this](Ref* sender) { mailFeedbackmenuCB(sender); };
+    const float centre = board->getContentSize().width / 2;
+    const float height = board->getContentSize().height;
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2::ZERO);
+    board->addChild(menu, 1);
+    for (MenuItemImage* item :
+         {button("android_appRater/btn_send_mail.png", "android_appRater/pressed_btn_send_mail.png",
+                 kSendMailTag, Vec2(centre, height * 0.30f), callback),
+          button("android_appRater/btn_done.png", "android_appRater/pressed_btn_done.png", kDoneTag,
+                 Vec2(centre, height * 0.13f), callback)})
+        if (item) menu->addChild(item);
+    GameManager::sharedGameManager()->setMunnalScaleAcceptRadio(board);
+}
+
+void AndroidAppRater::mailFeedbackmenuCB(Ref* sender) {
+    GameManager::sharedGameManager()->playEffectSound("button_tap.mp3");
+    auto* item = dynamic_cast<Node*>(sender);
+    if (!item) return;
+    if (item->getTag() == kSendMailTag) menu_bridge::sendMessage("feedBack");
+    removePopUp();
+}
+
+void AndroidAppRater::removePopUp() {
+    stopAllActions();
+    back_key::enableOnParent(this, false);
+    removeFromParent();
+}

@@ -1,0 +1,129 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/BuildSettings.h"
+#include "app/GameApp.h"
+#include "app/GameManager.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/network/FakeHttpTransport.h"
+#include "engine/network/HttpClient.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/Device.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/storage/UserDefault.h"
+#include "player/BonusTimer.h"
+#include "player/DataModel.h"
+#include "player/UserDefaultsClass.h"
+#include "support/HeadlessFixture.h"
+
+// The menus on the headless director with the game's generated content and search paths, the build
+// settings of the desktop game, HTTP through a fake transport, and the wall clock at a fixed time.
+class MenuSceneFixture : public HeadlessFixture {
+protected:
+    // 2024-03-05 10:00:00 UTC.
+    static constexpr int64_t kStartTime = 1709632800;
+
+    void SetUp() override {
+        HeadlessFixture::SetUp();
+        engine::FileUtils::getInstance()->setSearchPaths(GameApp::resourceSearchPaths());
+        engine::Clock::instance().setWallTime(static_cast<double>(kStartTime));
+        engine::random::seed(7);
+        engine::Device::clearRecorded();
+        std::string error;
+        ASSERT_TRUE(BuildSettings::getInstance()->loadFromText(kSettings, error)) << error;
+        auto transport = std::make_unique<engine::network::FakeHttpTransport>();
+        http = transport.get();
+        engine::network::HttpClient::getInstance()->setTransport(std::move(transport));
+    }
+
+    void destroyGameSingletons() override {
+        UserDefaultsClass::setTaskBannerPresenter(nullptr);
+        engine::network::HttpClient::destroyInstance();
+        DataModel::destroyInstance();
+        BonusTimer::destroyInstance();
+        UserDefaultsClass::destroyInstance();
+        GameManager::destroyInstance();
+        BuildSettings::destroyInstance();
+        engine::Device::clearRecorded();
+    }
+
+    static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+    static engine::Director* director() { return engine::Director::getInstance(); }
+    static engine::Scene* runningScene() { return director()->getRunningScene(); }
+
+    // Switches scenes as the game does and lets the new scene enter.
+    static void openScene(int type) {
+        GameManager::sharedGameManager()->runScene(type);
+        runFrame();
+    }
+    static void runFrame() { director()->mainLoop(1.0f / 60.0f); }
+
+    static void touchDown(const engine::Vec2& point) {
+        director()->getEventDispatcher()->dispatchTouch(engine::TouchPhase::BEGAN, point);
+    }
+    static void touchUp(const engine::Vec2& point) {
+        director()->getEventDispatcher()->dispatchTouch(engine::TouchPhase::ENDED, point);
+    }
+    // Touch down and up at the centre of the node, then one frame.
+    static void tap(const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        touchDown(centreOf(node));
+        touchUp(centreOf(node));
+        runFrame();
+    }
+    static void backKey() {
+        engine::EventDispatcher* events = director()->getEventDispatcher();
+        events->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+        events->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+        runFrame();
+    }
+    static engine::Vec2 centreOf(const engine::Node* node) {
+        const engine::Size& size = node->getContentSize();
+        return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    }
+
+    // First visible node under root (depth first, root included) that passes the test.
+    static engine::Node* find(engine::Node* root, const std::function<bool(engine::Node*)>& test) {
+        if (!root || !root->isVisible()) return nullptr;
+        if (test(root)) return root;
+        for (engine::Node* child : root->getChildren())
+            if (engine::Node* found = find(child, test)) return found;
+        return nullptr;
+    }
+    static engine::Node* findTag(engine::Node* root, int tag) {
+        return find(root, [tag](engine::Node* node) { return node->getTag() == tag; });
+    }
+    static engine::Node* findText(engine::Node* root, const std::string& text) {
+        return find(root, [&text](engine::Node* node) { return node->getText() == text; });
+    }
+    static engine::Node* findImage(engine::Node* root, const std::string& image) {
+        return find(root, [&image](engine::Node* node) { return node->getImageName() == image; });
+    }
+
+    size_t soundsPlayed(const std::string& file) const { return audio()->count("playEffect", file); }
+
+    engine::network::FakeHttpTransport* http = nullptr;
+
+private:
+    static constexpr const char* kSettings = R"({
+  "config_service_url": "http://config.test",
+  "analytics_service_url": "http://analytics.test",
+  "maker_app_id": "maker app&id=1",
+  "store_app_id": "cardoria-desktop",
+  "app_name": "Cardoria",
+  "bundle_id": "org.cardoria.blackjack",
+  "security_token": "OFFLINE-TOKEN1",
+  "reachability_probe_url": "http://config.test/probe",
+  "web_site": "https://cardoria.example",
+  "google_play_base_url": "https://play.google.com",
+  "main_activity_class": "org/cardoria/blackjack/AppActivity",
+  "ad_app_id": "offline-ad-app-id",
+  "ad_app_signature": "offline-ad-app-signature"
+})";
+};
