@@ -11,9 +11,9 @@
 #include "engine/platform/Device.h"
 #include "engine/storage/UserDefault.h"
 #include "menus/BackKeyScreen.h"
-#include "menus/MenuBridge.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
+#include "services/NDKManager.h"
 
 using namespace engine;
 using popup_parts::imageOrStandIn;
@@ -131,7 +131,7 @@ void AndroidAppRater::menuCB(Ref* sender) {
                 for (Node*& star : filledStars_) star = nullptr;
             }
         } else {
-            menu_bridge::sendMessage("rateApp");
+            NDKManager::sendMessageWithParams("rateApp");
             store->setIntegerForKey(kCloseCountKey, kRatedCloseCount);
             removePopUp();
         }
@@ -164,7 +164,7 @@ void AndroidAppRater::mailFeedbackmenuCB(Ref* sender) {
     GameManager::sharedGameManager()->playEffectSound("button_tap.mp3");
     auto* item = dynamic_cast<Node*>(sender);
     if (!item) return;
-    if (item->getTag() == kSendMailTag) menu_bridge::sendMessage("feedBack");
+    if (item->getTag() == kSendMailTag) NDKManager::sendMessageWithParams("feedBack");
     removePopUp();
 }
 

@@ -20,13 +20,13 @@
 #include "menus/AndroidAppRater.h"
 #include "menus/DaliyChallenge.h"
 #include "menus/InstructionPage.h"
-#include "menus/MenuBridge.h"
 #include "menus/MoreAppPop.h"
 #include "menus/SettingMenu.h"
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"
 #include "player/UserDefaultsClass.h"
 #include "player/UserStats.h"
+#include "services/NDKManager.h"
 
 using namespace engine;
 
@@ -275,7 +275,7 @@ void Lobby::menuCloseCallback(Ref* sender) {
             openBuyCoinsLayer();
             break;
         case kLeaderboardTag:
-            menu_bridge::sendMessage("showLeaderBoard");
+            NDKManager::sendMessageWithParams("showLeaderBoard");
             break;
         case kStatisticsTag:
             openUserStatsLayer();
@@ -287,7 +287,7 @@ void Lobby::menuCloseCallback(Ref* sender) {
             if (UserDefault::getInstance()->getIntegerForKey("loggedas", 0) != 0)
                 openInviteFriendsPopup();
             else
-                menu_bridge::sendMessage("loginButtonClicked");
+                NDKManager::sendMessageWithParams("loginButtonClicked");
             break;
         case kPlayTag:
             GameManager::sharedGameManager()->runScene(kSceneTableSelection);
@@ -316,7 +316,7 @@ void Lobby::horulyBonusCollectAnimation() {
     Sprite* coins = Sprite::create("Coinfly001.png");
     if (!coins) {
         engine::log(" missing image Coinfly001.png ");
-        menu_bridge::showAdvertisement(kCoinFlightAdvertisement);
+        NDKManager::getInstance()->showAdvertisement(NDKManager::kLobbyPlace);
         return;
     }
     const Size size = Director::getInstance()->getVisibleSize();
@@ -336,12 +336,13 @@ void Lobby::horulyBonusCollectAnimation() {
     Animate* flight = Animate::create(animation);
     if (!flight) {
         coins->removeFromParent();
-        menu_bridge::showAdvertisement(kCoinFlightAdvertisement);
+        NDKManager::getInstance()->showAdvertisement(NDKManager::kLobbyPlace);
         return;
     }
     coins->runAction(Sequence::create(flight, CallFunc::create([coins]() {
                                           coins->removeFromParent();
-                                          menu_bridge::showAdvertisement(kCoinFlightAdvertisement);
+                                          NDKManager::getInstance()->showAdvertisement(
+                                              NDKManager::kLobbyPlace);
                                       }),
                                       nullptr));
 }
@@ -370,7 +371,7 @@ void Lobby::onKeyReleased(EventKeyboard::KeyCode key, Event*) {
     if (DataModel::onKeyReleasedBtnHandleWithPops()) return;
     ++backPressCount_;
     if (backPressCount_ == 2) {
-        menu_bridge::sendMessage("onStopNotification");
+        NDKManager::sendMessageWithParams("onStopNotification");
         scheduleOnce([](float) { Director::getInstance()->end(); }, 0.5f, kExitKey);
     } else {
         scheduleOnce([this](float) { backPressCount_ = 0; }, 1.0f, kResetBackPressKey);

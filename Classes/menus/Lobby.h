@@ -37,7 +37,6 @@ public:
     static constexpr int kBonusCounting = 2;
     static constexpr int kCoinFlightFrames = 116;
     static constexpr float kCoinFlightFrameTime = 0.04f;
-    static constexpr int kCoinFlightAdvertisement = 10009;
 
     // The popup shown on entering the lobby, the first that applies.
     enum class EntryPopup { None, ResendReceipt, Arrears, InviteFriends, Rater };

@@ -14,9 +14,9 @@
 #include "engine/storage/UserDefault.h"
 #include "menus/AboutUs.h"
 #include "menus/BackKeyScreen.h"
-#include "menus/MenuBridge.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
+#include "services/NDKManager.h"
 
 using namespace engine;
 using popup_parts::imageOrStandIn;
@@ -164,8 +164,9 @@ void SettingMenu::menuCB(Ref* sender) {
     switch (button->getTag()) {
         case kSoundTag: {
             const bool on = !manager->isSoundOn();
-            store->setBoolForKey("sound", on);
+            // Effects still playing stop while the front end still hears the sound as on.
             if (!on) manager->stopAllEffects();
+            store->setBoolForKey("sound", on);
             showSwitch(kSoundTag, on);
             break;
         }
@@ -181,7 +182,7 @@ void SettingMenu::menuCB(Ref* sender) {
         }
         case kFeedbackTag:
         case kMailButtonTag:
-            menu_bridge::sendMessage("feedBack");
+            NDKManager::sendMessageWithParams("feedBack");
             break;
         case kAboutTag:
             manager->playEffectSound("button_tap.mp3");

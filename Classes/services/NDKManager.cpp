@@ -9,9 +9,11 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/LoadingBar.h"
+#include "menus/Lobby.h"
 #include "player/DaliyChallengeTasks.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
@@ -137,6 +139,9 @@ void NDKManager::fbInviteSendSucessfully(Node*, const Value& params) {
 
 void NDKManager::FacebookLoginSucessfully(Node*, const Value&) {
     // Marks the profile as logged in and opens the lobby's invite popup.
+    if (Scene* scene = Director::getInstance()->getRunningScene())
+        if (auto* lobby = dynamic_cast<Lobby*>(scene->getChildByTag(Lobby::kTag)))
+            lobby->openInviteFriendsPopup();
 }
 
 void NDKManager::UserFacebookFriendsList(Node*, const Value& params) {

@@ -8,7 +8,6 @@
 #include "MenuSceneFixture.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/MenuItem.h"
-#include "menus/TaskBanner.h"
 
 using engine::Node;
 using Entry = Lobby::EntryPopup;
@@ -104,8 +103,6 @@ TEST_F(LobbyTest, FirstHourlyBonusPaysFiveHundredAndCountsDown) {
     store()->setStringForKey("total_chips", "900");
     store()->setStringForKey("daily_Chanllenge_Points", "#1,#3,#8,#9,#11,#12,");
     store()->setStringForKey("daily_challenge_time", std::to_string(kStartTime));
-    UserDefaultsClass::setTaskBannerPresenter(
-        [](int task, int progress) { TaskBanner::show(task, progress); });
     openLobby();
     ASSERT_EQ(lobby->getTimerLabel()->getTag(), Lobby::kBonusReady);
     EXPECT_EQ(button(Lobby::kBonusTag)->getImageName(), "collectbonusbutton.png");
@@ -121,7 +118,7 @@ TEST_F(LobbyTest, FirstHourlyBonusPaysFiveHundredAndCountsDown) {
 
     // The collection counts for task 1 with its banner.
     EXPECT_EQ(store()->getIntegerForKey("collect_hourly_bonus", 0), 1);
-    Node* banner = findTag(TaskBanner::holder(), TaskBanner::kTag);
+    Node* banner = taskBanner();
     ASSERT_NE(banner, nullptr);
     EXPECT_NE(findText(banner, "Collect hourly bonus 3 times"), nullptr);
     EXPECT_NE(findText(banner, "1/3"), nullptr);
@@ -186,6 +183,7 @@ TEST_F(LobbyTest, TwoQuickBackPressesEndTheGame) {
     EXPECT_FALSE(director()->isEnded()) << "ends only 0.5 s after the second press";
     runFor(0.1);
     EXPECT_TRUE(director()->isEnded());
+    EXPECT_EQ(sentMessages(), std::vector<std::string>{"onStopNotification"});
 }
 
 TEST_F(LobbyTest, BackKeyWaitsForPopupsAndComesBackWhenTheyClose) {
@@ -205,4 +203,16 @@ TEST_F(LobbyTest, PlayLeadsToTheTableSelection) {
     tap(button(Lobby::kPlayTag));
     runFrame();
     EXPECT_EQ(runningScene()->getTag(), 10002);
+}
+
+TEST_F(LobbyTest, LeaderboardAndFacebookButtonsSendTheirMessages) {
+    openLobby();
+    tap(button(Lobby::kLeaderboardTag));
+    tap(button(Lobby::kFacebookTag));
+    EXPECT_EQ(sentMessages(), (std::vector<std::string>{"showLeaderBoard", "loginButtonClicked"}));
+    // Logged in: the invite popup's turn, which opens nothing yet and sends nothing.
+    store()->setIntegerForKey("loggedas", 1);
+    tap(button(Lobby::kFacebookTag));
+    EXPECT_EQ(sentMessages().size(), 2u);
+    EXPECT_TRUE(lobby->isKeyBackEnabled());
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/BuildSettings.h"
 #include "app/GameApp.h"
@@ -11,6 +12,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/json/Json.h"
 #include "engine/network/FakeHttpTransport.h"
 #include "engine/network/HttpClient.h"
 #include "engine/nodes/Scene.h"
@@ -20,7 +22,27 @@
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"
 #include "player/UserDefaultsClass.h"
+#include "services/NDKHelper.h"
+#include "services/NDKManager.h"
+#include "services/NativePeer.h"
 #include "support/HeadlessFixture.h"
+
+// The other side of the bridge, keeping the names of the messages the game sends.
+class MessageRecorder : public NativePeer {
+public:
+    bool callStaticStringMethod(const std::string&, const std::string& method,
+                                const std::string& text) override {
+        if (method != NDKHelper::kReceiveMethod) return true;
+        engine::Value message;
+        if (engine::json::parse(text, message) && message.getType() == engine::Value::Type::MAP) {
+            const engine::ValueMap& map = message.asValueMap();
+            auto name = map.find("calling_method_name");
+            if (name != map.end()) messages.push_back(name->second.asString());
+        }
+        return true;
+    }
+    std::vector<std::string> messages;
+};
 
 // The menus on the headless director with the game's generated content and search paths, the build
 // settings of the desktop game, HTTP through a fake transport, and the wall clock at a fixed time.
@@ -40,9 +62,14 @@ protected:
         auto transport = std::make_unique<engine::network::FakeHttpTransport>();
         http = transport.get();
         engine::network::HttpClient::getInstance()->setTransport(std::move(transport));
+        NativePeer::install(&bridge);
+        // The bridge node: notification node of the director and the task banners' presenter.
+        NDKManager::getInstance();
     }
 
     void destroyGameSingletons() override {
+        NDKManager::destroyInstance();
+        NativePeer::install(nullptr);
         UserDefaultsClass::setTaskBannerPresenter(nullptr);
         engine::network::HttpClient::destroyInstance();
         DataModel::destroyInstance();
@@ -108,7 +135,15 @@ protected:
 
     size_t soundsPlayed(const std::string& file) const { return audio()->count("playEffect", file); }
 
+    // Sent bridge messages, by name.
+    const std::vector<std::string>& sentMessages() const { return bridge.messages; }
+    // The task banner on the bridge node.
+    static engine::Node* taskBanner() {
+        return NDKManager::getInstance()->getChildByTag(NDKManager::kTaskBannerTag);
+    }
+
     engine::network::FakeHttpTransport* http = nullptr;
+    MessageRecorder bridge;
 
 private:
     static constexpr const char* kSettings = R"({
