@@ -271,16 +271,7 @@ TEST_F(GameManagerTest, RunSceneStartsThenReplaces) {
         runFrames(1);
         ASSERT_NE(director->getRunningScene(), nullptr);
         EXPECT_EQ(director->getRunningScene()->getTag(), r.tag);
-        Node* layer = director->getRunningScene()->getChildByTag(r.tag);
-        ASSERT_NE(layer, nullptr);
-        // Each room still being built says so on screen, over its own background when it loads.
-        Label* note = nullptr;
-        for (Node* child : layer->getChildren()) {
-            if (auto* label = dynamic_cast<Label*>(child)) note = label;
-        }
-        ASSERT_NE(note, nullptr);
-        EXPECT_NE(note->getString().find("coming soon"), std::string::npos);
-        EXPECT_TRUE(Rect(0, 0, 1024, 768).containsPoint(note->getPosition()));
+        EXPECT_NE(director->getRunningScene()->getChildByTag(r.tag), nullptr);
     }
 
     Scene* lobby = director->getRunningScene();

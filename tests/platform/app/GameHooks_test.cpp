@@ -45,10 +45,11 @@ TEST_F(GameHooksTest, SceneCommandSelectsTheTableAndSwitchesScenes) {
     EXPECT_EQ(running->getTag(), 10003);
     EXPECT_EQ(DataModel::sharedDataModel()->getSelectedTable(), 2);
 
-    // Without a table the selection stays as it was.
-    ASSERT_TRUE(hooks.runScene(3, 0, error)) << error;
+    // Without a table the selection stays as it was (the lobby leaves it alone; the table selection
+    // itself proposes the table for the balance).
+    ASSERT_TRUE(hooks.runScene(2, 0, error)) << error;
     runFrames(1);
-    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getTag(), 10002);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getTag(), 10001);
     EXPECT_EQ(DataModel::sharedDataModel()->getSelectedTable(), 2);
 }
 
