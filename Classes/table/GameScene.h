@@ -1,19 +1,234 @@
 #pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
 #include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
+#include "table/CoinCountUp.h"
+#include "table/HintAdvisor.h"
+#include "table/TableButtons.h"
+#include "table/TableHost.h"
 
 namespace engine {
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
+class Label;
+class Menu;
+class MenuItem;
+class Ref;
 class Scene;
-}
+}  // namespace engine
+class BlackJackChip;
+class BlackJackUserHand;
+class Card;
+class CardoriaKey;
+class DealerHand;
+class Deck;
+class UserHand;
 
-// The blackjack table; this room is still being built. The scene and its layer both carry tag 10003.
-class GameScene : public engine::Layer {
+// The blackjack table: one dealer against three seats the player may all stake on. It builds the
+// felt and its furniture, takes the stakes, deals, runs the insurance offer, the players' turns
+// and the dealer's turn, settles, counts the balance up and clears the table for the next deal.
+// Seats and dealer animate their cards and chips and hand control back through continuations.
+// The scene and this layer both carry tag 10003.
+//
+// Seats are numbered 0 (the player's right), 1 (centre), 2 (left); index 3 means the dealer.
+// Every action button runs its handler 0.3 s after the tap; a handler whose button was hidden in
+// the meantime, or that arrives while another action's cards are still flying, does nothing.
+class GameScene : public engine::Layer, public TableHost {
 public:
     static constexpr int kTag = 10003;
+    static constexpr int kSeatCount = 3;
+    static constexpr int kDealerIndex = 3;
+    // HUD buttons (their own menus; the tags overlap the action buttons').
+    static constexpr int kBuyChipsTag = 8;
+    static constexpr int kDealTimerTag = 9;
+    static constexpr int kMenuButtonTag = 11;
+    static constexpr int kSideHomeTag = 12;
+    static constexpr int kSideChangeTableTag = 13;
+    static constexpr int kSideSettingsTag = 14;
+    // Store kinds.
+    static constexpr int kStoreNotEnoughCoins = 157;
+    static constexpr int kStoreBuyMoreCredits = 158;
+    static constexpr int kStoreBuyChips = 159;
+
+    static constexpr const char* kNoStakeNote = "Touch a bet circle\n& place your bet!";
+    static constexpr const char* kNoBalanceNote = "You don't have\nenough balance!";
+
+    // Where a deal stands; what the buttons shown lead to.
+    enum class Phase { Betting, Dealing, Insurance, PlayerTurns, DealerTurn, Settled, Clearing };
 
     static engine::Scene* createScene();
     static GameScene* create();
     bool init() override;
+    void onExit() override;
+
+    // --- TableHost: what the seats, the dealer and the chips call ---
+    // Deals one card of the initial deal: pass 0 the first cards, pass 1 the second; seat 3 is the dealer.
+    void showCardsOnTable(int seatIndex, int pass) override;
+    // Opens the coin store of that kind (157 not enough coins, 158 offer, 159 buy chips); nothing
+    // while it is open.
+    void openBuyCoinsLayer(int kind) override;
+    void chipMovingCheckBetCirclePosition(const engine::Vec2& location) override;
+    void chipSetMenuItemCallBack(BlackJackChip* chip, const engine::Vec2& location) override;
+    Deck* getTableDeck() override { return shoe_.get(); }
+    engine::Node* getShoeSprite() override { return shoeSprite_; }
+
+    // --- deal flow ---
+    void showAllHandStatus();
+    bool checkNextUserHandIsBlackJack();
+    void showDoubleAndSplitBtnAccToHand(int seatIndex, bool checkSplit);
+    // Closes the hand under the arrow and hands the turn on; the dealer plays after the last hand.
+    void clickOnStandBtn();
+    // Shrinks and gathers the hands when a split was played or a hand holds more than six cards,
+    // then runs the continuation.
+    void manageAllHandToastAndPosition(const std::function<void()>& continuation);
+    // Sweeps every card and chip into the collector, then runs the continuation once.
+    void loadNewStateOfGame(const std::function<void()>& continuation);
+    void resetPositionOfCardAfterPlayedGame();
+    void setPositionOfArrow(const engine::Vec2& position);
+
+    // --- the fifteen action buttons ---
+    void showPlayingMenuItem(int tag);
+    void hideMenuItemWithIndex(int tag);
+    bool getPlayingMenuItemVisible(int tag) const { return buttons_.isShown(tag); }
+    void hideplayingMenuItems(bool unused);
+    void showMenuItemAfterAddBetOnBoard(int set, bool hideMode);
+    // The action button of that tag, from the action menu only; nullptr for another tag.
+    CardoriaKey* getActionButton(int tag) const;
+    // The shared handler of every action button.
+    void menuItemTapCallBack(engine::Ref* sender);
+
+    // --- betting ---
+    void allChipSetIconStatus(bool visible);
+    void clickOnDealBtn(bool playSound);
+    void clickOnclearDealBtn();
+    void clickOnRepeatDealBtn();
+    void clickOnRebetDoubleBtn();
+    void clickOnNewGameBtn();
+
+    // --- player actions ---
+    void clickOnHitBtn();
+    void clickOnDoublingDownBtn();
+    void clickOnSplitBtn();
+    void clickOnSurrenderBtn();
+    // 1 insure, 2 decline, 3 even money; true when the insurance offer is over.
+    bool clickOnInsuranceBtn(int type);
+    void clickOnHintHelpBtn(int total);
+    void showHintSignAnimation(int tag);
+
+    // --- settlement and the balance label ---
+    // Counts the label up by amount and, 1 s later, makes the after-deal offer.
+    void setUpforByMoreCreditPop(uint64_t amount);
+    void coinsIncrementAnimation(uint64_t amount);
+    void updateWinCoin(float dt);
+    void updateUserCurrentCoins(float dt);
+
+    // --- HUD, side menu and leaving the table ---
+    void menuCloseCallback(engine::Ref* sender);
+    void openSettingMenuLayer();
+    // Called when the store closes.
+    void checkInAppPuchaseCoin(bool checkDeal);
+    // Asks for an interstitial advertisement.
+    void setupBribePopup();
+    // Refunds the stakes standing on circles that were never dealt (once) and counts the hands
+    // left without a result; returns the refund.
+    uint64_t collectCurrentTimeTableAmount();
+    void setKeyBackEnable(bool enabled);
+    void hideSideMenuBtn();
+    void onKeyReleased(int keyCode);
+
+    // --- what tests, benchmarks and players look at ---
+    Phase getPhase() const { return phase_; }
+    BlackJackUserHand* getSeat(int index) const;
+    DealerHand* getDealer() const { return dealer_; }
+    engine::Label* getBalanceLabel() const { return balanceLabel_; }
+    engine::Sprite* getArrow() const { return arrow_; }
+    engine::Sprite* getHintGlow() const { return hintGlow_; }
+    const std::vector<BlackJackChip*>& getChipSet() const { return chips_; }
+    engine::Node* getSideMenuPanel() const { return sideMenuPanel_; }
+    bool isSideMenuOpen() const { return sideMenuOpen_; }
+    bool isStoreOpen() const { return storeOpen_; }
+    bool isActionRunning() const { return actionRunning_; }
+    // The seat whose hand is under the arrow (first seat in play), or -1.
+    int getCurrentSeat() const { return firstSeatInPlay(); }
+    // The hand under the arrow, or nullptr.
+    UserHand* getCurrentHand() const;
+    // Coins credited by the last settlement (what the label counted up).
+    uint64_t getLastPayout() const { return lastPayout_; }
+    // Deals settled (or ended without a dealer turn) since the table opened.
+    int getFinishedDeals() const { return finishedDeals_; }
 
 protected:
-    GameScene() = default;
+    GameScene();
+    ~GameScene() override;
+
+    void initializeComponents();
+    void createComponents();
+    void initializeChipSet();
+    void initializeMethod();
+    void setupUserAmountStats();
+
+    int firstSeatInPlay() const;
+    int firstSeatWithFirstHandInPlay(int after) const;
+    bool hasPair(BlackJackUserHand* seat) const;
+    Card* dealFromShoe();
+    void setActionButtonShown(int tag, bool shown);
+    void applyButtonChange(const TableButtons::Change& change);
+    void refuseForBalance(BlackJackUserHand* seat);
+    void offerInsurance(int seatIndex);
+    void endInsuranceOffer();
+    void beginPlayerTurns();
+    void finishAllHands();
+    // Settles every seat dealt in this deal against the dealer's total and status; pays the
+    // insurance when asked. Counts up what this settlement credited, then offers set 2.
+    void settleSeats(int dealerTotal, bool dealerPlayed, bool payInsurance);
+    void afterDealOffer(uint64_t payout);
+    void enterBetting();
+    void rebet(int button);
+    void refreshBalanceLabel();
+    void startBalanceRefresh();
+    engine::Vec2 seatHome(int index) const;
+    void toggleSideMenu();
+
+    std::vector<BlackJackUserHand*> seats_;  // children, z 10
+    DealerHand* dealer_ = nullptr;           // child, z 11
+    std::unique_ptr<Deck> shoe_;
+    engine::Sprite* shoeSprite_ = nullptr;
+    engine::Sprite* collectorSprite_ = nullptr;
+    engine::Menu* actionMenu_ = nullptr;
+    std::array<CardoriaKey*, TableButtons::kLastTag - TableButtons::kFirstTag + 1> actionButtons_{};
+    TableButtons buttons_;
+    std::vector<BlackJackChip*> chips_;  // children, z 5
+    engine::Sprite* arrow_ = nullptr;
+    engine::Sprite* hintGlow_ = nullptr;
+    HintAdvisor hint_;
+
+    engine::Sprite* bottomPanel_ = nullptr;
+    engine::Label* balanceLabel_ = nullptr;
+    CoinCountUp countUp_;
+    bool labelShrunk_ = false;
+
+    engine::Menu* hudMenu_ = nullptr;
+    engine::MenuItem* menuButton_ = nullptr;
+    engine::MenuItem* dealTimerButton_ = nullptr;
+    engine::Sprite* sideMenuPanel_ = nullptr;
+    engine::EventListenerKeyboard* backKeyListener_ = nullptr;  // retained while installed
+    bool sideMenuOpen_ = false;
+    bool storeOpen_ = false;
+
+    Phase phase_ = Phase::Betting;
+    bool actionRunning_ = false;  // cards of an action are still flying
+    // Per seat for the deal in play: dealt in it, and the stake the player placed (what rebet repeats).
+    std::array<bool, kSeatCount> dealtSeat_{};
+    std::array<uint64_t, kSeatCount> placedStake_{};
+    int clearingGeneration_ = 0;
+    int clearingReports_ = 0;
+    uint64_t lastPayout_ = 0;
+    int finishedDeals_ = 0;
 };

@@ -1,0 +1,445 @@
+#include "table/GameScene.h"
+
+#include <gtest/gtest.h>
+
+#include "classes/table/TableSceneFixture.h"
+
+using Phase = GameScene::Phase;
+
+namespace {
+const std::vector<int> kFirstDecision = {kStandButton, kHitButton, kSurrenderButton, kDoubleButton,
+                                         kHintButton};
+const std::vector<int> kAfterDeal = {kRebetButton, kRebetDoubleButton, kNewGameButton};
+}  // namespace
+
+class GameSceneTest : public TableSceneFixture {};
+
+TEST_F(GameSceneTest, OpensForBettingWithTheSmallestChipSelected) {
+    openTable(5000);
+    EXPECT_EQ(table->getPhase(), Phase::Betting);
+    EXPECT_EQ(shownButtons(), std::vector<int>({kDealButton, kClearBetsButton}));
+    EXPECT_EQ(DataModel::sharedDataModel()->getSelectedChipValue(), 10);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("current_scene_code"), 10003);
+    ASSERT_EQ(table->getChipSet().size(), 4u);
+
+    // A deal without a stake only shows the note on the centre seat.
+    press(kDealButton, 0.5);
+    EXPECT_EQ(table->getPhase(), Phase::Betting);
+    EXPECT_EQ(first(1)->getNoteLabel()->getText(), GameScene::kNoStakeNote);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("total_games_played"), 0);
+}
+
+TEST_F(GameSceneTest, OneSeatIsDealtAroundTheDealerAndPaidWhenHeBusts) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(2);
+    EXPECT_EQ(balance(), 4900u);
+    stack({"10S", "7H", "9D", "6C", "KD"});
+    press(kDealButton, 2.5);
+
+    EXPECT_EQ(values(first(2)), std::vector<int>({10, 9}));
+    EXPECT_EQ(values(dealer()), std::vector<int>({7, 6}));
+    EXPECT_EQ(first(0)->getCardCount(), 0);
+    EXPECT_EQ(first(1)->getCardCount(), 0);
+    EXPECT_FALSE(holeCardShown());
+    EXPECT_EQ(table->getPhase(), Phase::PlayerTurns);
+    EXPECT_EQ(shownButtons(), kFirstDecision);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("last_bet_amt"), "100");
+    EXPECT_EQ(soundsPlayed("card_deal.mp3"), 1u);
+
+    press(kStandButton, 3);
+    EXPECT_EQ(values(dealer()), std::vector<int>({7, 6, 13}));
+    EXPECT_EQ(dealer()->getStatus(), kCardStatusBust);
+    EXPECT_EQ(first(2)->getStatus(), kCardStatusWin);
+    EXPECT_EQ(balance(), 5100u);
+    EXPECT_EQ(table->getLastPayout(), 200u);
+    EXPECT_EQ(shownButtons(), kAfterDeal);
+    EXPECT_EQ(table->getBalanceLabel()->getText(), "5,100");
+    // A second after the settlement a player with few wins is offered an interstitial.
+    EXPECT_EQ(logged("showAdvertisement(10003)"), 1u);
+}
+
+TEST_F(GameSceneTest, ThreeSeatsPlayFromTheRightAndTheDealerStandsOnEighteen) {
+    openTable(5000);
+    selectChip(100);
+    for (int s = 0; s < 3; ++s) tapCircle(s);
+    // Seats 0, 1, 2, up card, seats again, hole card; then seat 2's hit.
+    stack({"10S", "9H", "8D", "10C", "7S", "9C", "3D", "8H", "5C"});
+    press(kDealButton, 4);
+    EXPECT_EQ(values(first(0)), std::vector<int>({10, 7}));
+    EXPECT_EQ(values(first(1)), std::vector<int>({9, 9}));
+    EXPECT_EQ(values(first(2)), std::vector<int>({8, 3}));
+    EXPECT_EQ(values(dealer()), std::vector<int>({10, 8}));
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("total_games_played"), 3);
+
+    EXPECT_EQ(table->getCurrentSeat(), 0);
+    press(kStandButton);
+    EXPECT_EQ(table->getCurrentSeat(), 1);
+    // A pair of nines on a fresh seat may split.
+    EXPECT_TRUE(table->getPlayingMenuItemVisible(kSplitButton));
+    press(kStandButton);
+    EXPECT_EQ(table->getCurrentSeat(), 2);
+    EXPECT_FALSE(table->getPlayingMenuItemVisible(kSplitButton));
+    press(kHitButton);
+    EXPECT_EQ(values(first(2)), std::vector<int>({8, 3, 5}));
+    EXPECT_EQ(shownButtons(), std::vector<int>({kStandButton, kHitButton, kHintButton}));
+    press(kStandButton, 3);
+
+    EXPECT_EQ(first(0)->getStatus(), kCardStatusLose);
+    EXPECT_EQ(first(1)->getStatus(), kCardStatusPush);
+    EXPECT_EQ(first(2)->getStatus(), kCardStatusLose);
+    EXPECT_EQ(balance(), 4800u);
+    EXPECT_EQ(table->getLastPayout(), 100u);
+    EXPECT_EQ(shownButtons(), kAfterDeal);
+}
+
+TEST_F(GameSceneTest, SplitEightsPlaysTheFirstHandBeforeTheSecond) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(1);
+    stack({"8S", "9H", "8D", "8C", "3S", "KH", "9D"});
+    press(kDealButton, 2.5);
+    EXPECT_TRUE(table->getPlayingMenuItemVisible(kSplitButton));
+
+    press(kSplitButton, 2.5);
+    // The second hand took its card first.
+    EXPECT_EQ(values(second(1)), std::vector<int>({8, 3}));
+    EXPECT_EQ(values(first(1)), std::vector<int>({8, 13}));
+    EXPECT_EQ(balance(), 4800u);
+    EXPECT_EQ(table->getCurrentHand(), first(1));
+    EXPECT_EQ(shownButtons(), kFirstDecision);  // set 5 with the hint still up
+
+    press(kStandButton);
+    EXPECT_EQ(table->getCurrentHand(), second(1));
+    press(kHitButton);
+    EXPECT_EQ(values(second(1)), std::vector<int>({8, 3, 9}));
+    EXPECT_EQ(values(first(1)), std::vector<int>({8, 13}));
+    press(kStandButton, 3);
+
+    EXPECT_EQ(values(dealer()), std::vector<int>({9, 8}));
+    EXPECT_EQ(first(1)->getStatus(), kCardStatusWin);
+    EXPECT_EQ(second(1)->getStatus(), kCardStatusWin);
+    EXPECT_EQ(balance(), 5200u);
+    EXPECT_EQ(table->getLastPayout(), 400u);
+}
+
+TEST_F(GameSceneTest, SplitAcesThatDrawAKingPassTheTurnToTheSecondHand) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(0);
+    stack({"AS", "7H", "AD", "10C", "5S", "KH"});
+    press(kDealButton, 2.5);
+    press(kSplitButton, 2.5);
+    EXPECT_EQ(values(first(0)), std::vector<int>({1, 13}));
+    // 21 on a split hand is no blackjack: the turn moves on at once.
+    EXPECT_EQ(table->getCurrentHand(), second(0));
+    EXPECT_EQ(first(0)->getStatus(), kCardStatusNone);
+    press(kStandButton, 3);
+    EXPECT_EQ(first(0)->getStatus(), kCardStatusWin);  // 21 against 17, paid 1:1
+    EXPECT_EQ(second(0)->getStatus(), kCardStatusLose);
+    EXPECT_EQ(balance(), 5000u);
+}
+
+TEST_F(GameSceneTest, DoubleWithoutTheCoinsLeavesHitAndStand) {
+    openTable(109);
+    selectChip(100);
+    tapCircle(0);
+    ASSERT_EQ(balance(), 9u);
+    stack({"6S", "7H", "5D", "10C", "4S"});
+    press(kDealButton, 2.5);
+    press(kDoubleButton, 1);
+    EXPECT_EQ(shownButtons(), std::vector<int>({kStandButton, kHitButton, kHintButton}));
+    EXPECT_EQ(first(0)->getNoteLabel()->getText(), GameScene::kNoBalanceNote);
+    EXPECT_EQ(logged("openBuyCoinsLayer kind = 157"), 1u);
+    EXPECT_FALSE(table->isStoreOpen());
+    EXPECT_EQ(balance(), 9u);
+    EXPECT_EQ(values(first(0)), std::vector<int>({6, 5}));
+
+    // The deal still goes on: a hit to 15 and a stand lose against 17.
+    press(kHitButton);
+    press(kStandButton, 3);
+    EXPECT_EQ(table->getPhase(), Phase::Settled);
+    EXPECT_EQ(shownButtons(), kAfterDeal);
+}
+
+TEST_F(GameSceneTest, SurrenderGivesHalfOfTwoHundredBackAndEndsTheDeal) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(0, 2);
+    stack({"10S", "9H", "6D", "8C"});
+    press(kDealButton, 2.5);
+    press(kSurrenderButton, 2);
+    EXPECT_EQ(first(0)->getStatus(), kCardStatusSurrender);
+    EXPECT_EQ(balance(), 4900u);
+    EXPECT_EQ(first(0)->getBetLabel()->getText(), "100");
+    // The dealer pushes the returned half across the felt.
+    EXPECT_FALSE(dealer()->getSurrenderChips().empty());
+    // Nothing is left to play for: the hole card stays down and an interstitial is asked for.
+    EXPECT_FALSE(holeCardShown());
+    EXPECT_EQ(dealer()->getCardCount(), 2);
+    EXPECT_EQ(shownButtons(), kAfterDeal);
+    EXPECT_EQ(logged("showAdvertisement(10003)"), 1u);
+}
+
+TEST_F(GameSceneTest, EveryHandBustingLeavesTheHoleCardDown) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(0);
+    tapCircle(2);
+    stack({"10S", "10D", "7H", "6D", "5C", "9C", "KD", "QS"});
+    press(kDealButton, 3.5);
+    press(kHitButton);
+    EXPECT_EQ(first(0)->getStatus(), kCardStatusBust);
+    EXPECT_EQ(table->getCurrentSeat(), 2);
+    press(kHitButton, 2);
+    EXPECT_EQ(first(2)->getStatus(), kCardStatusBust);
+    EXPECT_FALSE(holeCardShown());
+    EXPECT_EQ(dealer()->getCardCount(), 2);
+    EXPECT_EQ(balance(), 4800u);
+    EXPECT_EQ(shownButtons(), kAfterDeal);
+    EXPECT_EQ(logged("showAdvertisement(10003)"), 1u);
+    EXPECT_EQ(soundsPlayed("collectCoins.mp3"), 0u);
+}
+
+TEST_F(GameSceneTest, InsuranceIsHalfTheStakeAndPaysThreeTimesItsCost) {
+    struct Case {
+        uint64_t chips100, chips50;  // the stake
+        const char* hole;
+        uint64_t afterInsurance, finalBalance;
+        bool dealerBlackjack;
+    } cases[] = {
+        {1, 0, "KC", 4850, 5000, true},   // 100: costs 50, pays 150 with the stake lost
+        {1, 1, "6C", 4775, 4775, false},  // 150: costs 75; the deal goes on, the 15 stands and loses
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hole);
+        openTable(5000);
+        selectChip(100);
+        tapCircle(0, int(c.chips100));
+        selectChip(50);
+        tapCircle(0, int(c.chips50));
+        stack({"10S", "AH", "5D", c.hole, "10D"});
+        press(kDealButton, 2.5);
+        EXPECT_EQ(table->getPhase(), Phase::Insurance);
+        EXPECT_EQ(shownButtons(), std::vector<int>({kDeclineButton, kInsuranceButton, kDeclineAllButton}));
+        press(kInsuranceButton, 2);
+        EXPECT_EQ(first(0)->getInsuranceChoice(), 1);
+        if (c.dealerBlackjack) {
+            EXPECT_TRUE(holeCardShown());
+            EXPECT_EQ(first(0)->getStatus(), kCardStatusLose);
+            EXPECT_EQ(dealer()->getStatus(), kCardStatusBlackjack);
+            EXPECT_EQ(table->getLastPayout(), 150u);
+            EXPECT_EQ(shownButtons(), kAfterDeal);
+        } else {
+            EXPECT_EQ(balance(), c.afterInsurance);
+            EXPECT_EQ(shownButtons(), kFirstDecision);
+            EXPECT_TRUE(first(0)->getInsuranceChips().empty());  // gone half a second after the offer
+            press(kStandButton, 3);
+        }
+        EXPECT_EQ(balance(), c.finalBalance);
+        engine::Director::destroyInstance();
+        DataModel::destroyInstance();
+    }
+}
+
+TEST_F(GameSceneTest, EvenMoneyPaysTheDoubledStakeAndRebetRepeatsThePlacedOne) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(0);
+    tapCircle(1);
+    stack({"AS", "10H", "AC", "KD", "7S", "9C"});
+    press(kDealButton, 3.5);
+    // Seat 0 holds a blackjack: even money first, then the insurance offer to seat 1.
+    EXPECT_EQ(shownButtons(), std::vector<int>({kDeclineButton, kEvenMoneyButton}));
+    press(kEvenMoneyButton, 1);
+    EXPECT_EQ(balance(), 4700u);
+    EXPECT_EQ(first(0)->getBetAmount(), 200u);
+    EXPECT_EQ(first(0)->getBetLabel()->getText(), "200");
+    EXPECT_EQ(shownButtons(), std::vector<int>({kDeclineButton, kInsuranceButton, kDeclineAllButton}));
+    press(kDeclineButton, 1);
+    // No dealer blackjack: seat 0 waits for its pay, seat 1 plays.
+    EXPECT_EQ(table->getCurrentSeat(), 1);
+    EXPECT_EQ(shownButtons(), kFirstDecision);
+    press(kStandButton, 3);
+    EXPECT_EQ(first(1)->getStatus(), kCardStatusLose);
+    EXPECT_EQ(balance(), 5100u);  // 400 for the even-money blackjack
+    EXPECT_EQ(table->getLastPayout(), 400u);
+
+    stack({"9S", "9H", "10C", "8D", "8S", "10D"});
+    press(kRebetButton, 5);
+    EXPECT_EQ(first(0)->getBetAmount(), 100u);
+    EXPECT_EQ(first(1)->getBetAmount(), 100u);
+    EXPECT_EQ(balance(), 4900u);
+    EXPECT_EQ(table->getPhase(), Phase::PlayerTurns);
+    EXPECT_EQ(soundsPlayed("card_deal.mp3"), 1u);  // a rebet deals without the deal sound
+}
+
+TEST_F(GameSceneTest, DealerBlackjackUnderAQueenEndsTheDealAtOnce) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(0);
+    tapCircle(1);
+    stack({"10S", "AH", "QD", "5C", "KS", "AC"});
+    press(kDealButton, 4);
+    EXPECT_TRUE(holeCardShown());
+    EXPECT_EQ(dealer()->getStatus(), kCardStatusBlackjack);
+    EXPECT_EQ(first(0)->getStatus(), kCardStatusLose);
+    // Blackjack against blackjack: a push, the stake comes back.
+    EXPECT_EQ(first(1)->getStatusLabel()->getText(), "PUSH");
+    EXPECT_EQ(balance(), 4900u);
+    EXPECT_EQ(shownButtons(), kAfterDeal);
+    EXPECT_EQ(table->getPhase(), Phase::Settled);
+}
+
+TEST_F(GameSceneTest, AllBlackjacksSettleWithoutATurnUnlessAFaceCardShows) {
+    struct Case {
+        const char* up;
+        bool holeTurned;
+    } cases[] = {{"10H", false}, {"KH", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.up);
+        openTable(5000);
+        selectChip(100);
+        tapCircle(0);
+        tapCircle(2);
+        stack({"AS", "KD", c.up, "QS", "AD", "7C"});
+        press(kDealButton, 4);
+        EXPECT_EQ(holeCardShown(), c.holeTurned);
+        EXPECT_EQ(dealer()->getCardCount(), 2);
+        EXPECT_EQ(first(0)->getStatus(), kCardStatusBlackjack);
+        EXPECT_EQ(balance(), 5300u);  // two blackjacks of 100 pay 250 each
+        EXPECT_EQ(table->getLastPayout(), 500u);
+        EXPECT_EQ(shownButtons(), kAfterDeal);
+        engine::Director::destroyInstance();
+        DataModel::destroyInstance();
+    }
+}
+
+TEST_F(GameSceneTest, RebetStakesTheWholeBalanceWhenItIsShort) {
+    openTable(150);
+    selectChip(100);
+    tapCircle(0);
+    stack({"10S", "10H", "6D", "8C"});
+    press(kDealButton, 2.5);
+    press(kStandButton, 3);
+    ASSERT_EQ(balance(), 50u);
+    stack({"9S", "10C", "8D", "7S"});
+    press(kRebetButton, 4);
+    EXPECT_EQ(first(0)->getBetAmount(), 50u);
+    EXPECT_EQ(balance(), 0u);
+    EXPECT_EQ(values(first(0)), std::vector<int>({9, 8}));
+    EXPECT_EQ(table->getPhase(), Phase::PlayerTurns);
+}
+
+TEST_F(GameSceneTest, RebetTwiceStopsAtTheTableMaximum) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(0, 6);
+    stack({"10S", "10H", "6D", "8C"});
+    press(kDealButton, 2.5);
+    press(kStandButton, 3);
+    ASSERT_EQ(balance(), 4400u);
+    stack({"9S", "10C", "8D", "7S"});
+    press(kRebetDoubleButton, 4);
+    EXPECT_EQ(first(0)->getBetAmount(), 1000u);
+    EXPECT_EQ(balance(), 3400u);
+}
+
+TEST_F(GameSceneTest, NewGameAndClearBetsReturnToBetting) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(0, 3);
+    tapCircle(2);
+    press(kClearBetsButton, 0.5);
+    EXPECT_EQ(balance(), 5000u);
+    EXPECT_EQ(first(0)->getBetAmount(), 0u);
+    EXPECT_EQ(shownButtons(), std::vector<int>({kDealButton, kClearBetsButton}));
+
+    tapCircle(1);
+    stack({"10S", "10H", "6D", "8C"});
+    press(kDealButton, 2.5);
+    press(kStandButton, 3);
+    press(kNewGameButton, 2);
+    EXPECT_EQ(table->getPhase(), Phase::Betting);
+    EXPECT_EQ(first(1)->getBetAmount(), 0u);
+    EXPECT_EQ(first(1)->getCardCount(), 0);
+    EXPECT_EQ(dealer()->getCardCount(), 0);
+    EXPECT_TRUE(table->getChipSet().front()->isVisible());
+    EXPECT_EQ(shownButtons(), std::vector<int>({kDealButton, kClearBetsButton}));
+}
+
+TEST_F(GameSceneTest, QuickSecondTapsRunOneHandler) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(0);
+    tapCircle(1);
+    stack({"AS", "10H", "9C", "KD", "7S", "8D", "3C"});
+    press(kDealButton, 3.5);
+    ASSERT_EQ(table->getCurrentSeat(), 1);  // seat 0's blackjack waits
+
+    // Hit tapped twice before its handler ran: one card.
+    CardoriaKey* hit = table->getActionButton(kHitButton);
+    tapAt(centreOf(hit));
+    runFor(0.1);
+    tapAt(centreOf(hit));
+    runFor(2);
+    EXPECT_EQ(values(first(1)), std::vector<int>({10, 7, 3}));
+
+    // Stand tapped twice: one dealer turn, the blackjack paid once.
+    CardoriaKey* stand = table->getActionButton(kStandButton);
+    tapAt(centreOf(stand));
+    runFor(0.1);
+    tapAt(centreOf(stand));
+    runFor(4);
+    EXPECT_EQ(values(dealer()), std::vector<int>({9, 8}));
+    EXPECT_EQ(first(0)->getStatus(), kCardStatusBlackjack);
+    EXPECT_EQ(first(1)->getStatus(), kCardStatusWin);
+    EXPECT_EQ(balance(), 5000u - 200u + 250u + 200u);
+    EXPECT_EQ(shownButtons(), kAfterDeal);
+
+    // Rebet tapped twice debits once.
+    stack({"9S", "10C", "5H", "8D", "8S", "7C"});
+    CardoriaKey* rebet = table->getActionButton(kRebetButton);
+    tapAt(centreOf(rebet));
+    runFor(0.1);
+    tapAt(centreOf(rebet));
+    runFor(5);
+    EXPECT_EQ(balance(), 5250u - 200u);
+}
+
+TEST_F(GameSceneTest, SurrenderAfterASplitGivesUpOnlyTheSecondHand) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(0);
+    stack({"8S", "9H", "8D", "8C", "3S", "KH"});
+    press(kDealButton, 2.5);
+    press(kSplitButton, 2.5);
+    press(kStandButton);
+    ASSERT_EQ(table->getCurrentHand(), second(0));
+    press(kSurrenderButton, 4);
+    EXPECT_EQ(second(0)->getStatus(), kCardStatusSurrender);
+    // The first hand stood on 18 and is compared with the dealer's 17.
+    EXPECT_EQ(first(0)->getStatus(), kCardStatusWin);
+    EXPECT_EQ(balance(), 5000u - 200u + 50u + 200u);
+    // The label counts up what the dealer's turn paid, not the surrendered half again.
+    EXPECT_EQ(table->getLastPayout(), 200u);
+}
+
+TEST_F(GameSceneTest, CountUpEndsOnTheBalanceAndTheRefreshGoesOn) {
+    for (uint64_t amount : {uint64_t(0), uint64_t(5), uint64_t(1'000'000)}) {
+        SCOPED_TRACE(amount);
+        openTable(5000);
+        const size_t coinsSounds = soundsPlayed("collectCoins.mp3");
+        DataModel::sharedDataModel()->updateUserTotalAmount(amount, DataModel::kAddAmount);
+        table->coinsIncrementAnimation(amount);
+        runFor(1.5);
+        EXPECT_EQ(table->getBalanceLabel()->getText(), DataModel::getNumString(5000 + amount));
+        EXPECT_EQ(soundsPlayed("collectCoins.mp3") - coinsSounds, amount ? 1u : 0u);
+        // The periodic refresh runs again afterwards.
+        DataModel::sharedDataModel()->updateUserTotalAmount(7, DataModel::kAddAmount);
+        runFor(0.6);
+        EXPECT_EQ(table->getBalanceLabel()->getText(), DataModel::getNumString(5007 + amount));
+        engine::Director::destroyInstance();
+        DataModel::destroyInstance();
+    }
+}
