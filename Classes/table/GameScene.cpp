@@ -27,6 +27,7 @@
 #include "table/BlackJackChip.h"
 #include "table/BlackJackUserHand.h"
 #include "table/DealerHand.h"
+#include "table/HandRules.h"
 #include "table/HandTypes.h"
 #include "table/SeatAnalytics.h"
 #include "table/UserHand.h"
@@ -90,20 +91,6 @@ std::string decimal(uint64_t amount) {
     char text[24];
     std::snprintf(text, sizeof text, "%" PRIu64, amount);
     return text;
-}
-
-// Largest stake of one hand at the selected table (the seats apply the same limits).
-uint64_t tableLimit() {
-    switch (dataModel()->getSelectedTable()) {
-        case 1:
-            return 1000;
-        case 2:
-            return 5000;
-        case 3:
-            return 9223372036854ULL;
-        default:
-            return 0;
-    }
 }
 
 bool isInPlay(const UserHand* hand) {
@@ -485,6 +472,11 @@ void GameScene::menuItemTapCallBack(Ref* sender) {
     auto* item = dynamic_cast<MenuItem*>(sender);
     if (!item) return;
     const int tag = item->getTag();
+    // Taps that came while this one waited are spent with it: one handler per tap.
+    if (auto* key = dynamic_cast<CustomMenuItemImage*>(item)) {
+        key->stopAllActions();
+        key->setScale(key->getBaseScale());
+    }
     // The handler runs 0.3 s after the tap: by then an earlier handler may have hidden this
     // button, or an action's cards may still be flying. Either way this tap is spent.
     if (!buttons_.isShown(tag) || actionRunning_) return;
@@ -656,7 +648,7 @@ void GameScene::rebet(int button) {
     loadNewStateOfGame([this, button] {
         // A rebet repeats the stake the player placed, within the table's limit: even money
         // doubled the stake on the hand, and repeating that would stake past the maximum.
-        const uint64_t limit = tableLimit();
+        const uint64_t limit = HandRules::tableBetLimit(dataModel()->getSelectedTable());
         for (int i = 0; i < kSeatCount; ++i)
             if (dealtSeat_[i]) seats_[i]->getFirstHand()->setBetAmount(std::min(placedStake_[i], limit));
         bool placed = false;
@@ -1090,7 +1082,7 @@ void GameScene::settleSeats(int dealerTotal, bool dealerPlayed, bool payInsuranc
             UserHand* first = seat->getFirstHand();
             if (first->getInsuranceChoice() != 1) continue;
             // Insurance cost half the stake (rounded down) and pays 2:1 on it: three times its cost.
-            const uint64_t amount = first->getBetAmount() / 2 * 3;
+            const uint64_t amount = HandRules::insurancePayout(first->getBetAmount());
             first->addChipsOnBoardDoubleSplitInsuranceWin(UserHand::kChipsWin, amount,
                                                           first->getDrawChipsPosition());
             insurance += amount;

@@ -443,3 +443,22 @@ TEST_F(GameSceneTest, CountUpEndsOnTheBalanceAndTheRefreshGoesOn) {
         DataModel::destroyInstance();
     }
 }
+
+TEST_F(GameSceneTest, StandTappedTwiceClosesOnlyTheHandUnderTheArrow) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(0);
+    tapCircle(1);
+    stack({"10S", "10H", "9C", "7D", "8S", "8D"});
+    press(kDealButton, 3.5);
+    ASSERT_EQ(table->getCurrentSeat(), 0);
+    // The first handler shows stand again for seat 1 before the second tap's time comes.
+    CardoriaKey* stand = table->getActionButton(kStandButton);
+    tapAt(centreOf(stand));
+    runFor(0.1);
+    tapAt(centreOf(stand));
+    runFor(1);
+    EXPECT_EQ(table->getCurrentSeat(), 1);
+    EXPECT_EQ(table->getPhase(), Phase::PlayerTurns);
+    EXPECT_EQ(stand->getScale(), stand->getBaseScale());
+}
