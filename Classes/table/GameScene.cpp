@@ -126,7 +126,7 @@ GameScene::~GameScene() {
 bool GameScene::init() {
     if (!Layer::init()) return false;
     setTag(kTag);
-    initializeComponents();
+    if (!initializeComponents()) return false;
 
     // The felt claims every touch that nothing on it took; while the side menu is open, a touch
     // beside it closes it.
@@ -151,13 +151,16 @@ void GameScene::onExit() {
     Layer::onExit();
 }
 
-void GameScene::initializeComponents() {
+bool GameScene::initializeComponents() {
     const Size size = Director::getInstance()->getVisibleSize();
     shoe_ = std::make_unique<Deck>();
+    // Without its dealer and seats (their pictures missing) there is no table to play at.
     dealer_ = DealerHand::create();
+    if (!dealer_) return false;
     addChild(dealer_, 11);
     for (int i = 0; i < kSeatCount; ++i) {
         BlackJackUserHand* seat = BlackJackUserHand::create();
+        if (!seat) return false;
         addChild(seat, 10);
         seats_.push_back(seat);
     }
@@ -197,6 +200,7 @@ void GameScene::initializeComponents() {
     initializeMethod();
     setupUserAmountStats();
     UserDefault::getInstance()->setIntegerForKey("current_scene_code", kTag);
+    return true;
 }
 
 // Menu button, side menu, deal timer and the table limits.

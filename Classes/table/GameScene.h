@@ -168,7 +168,7 @@ protected:
     GameScene();
     ~GameScene() override;
 
-    void initializeComponents();
+    bool initializeComponents();
     void createComponents();
     void initializeChipSet();
     void initializeMethod();

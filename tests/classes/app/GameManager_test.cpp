@@ -262,9 +262,13 @@ TEST_F(GameManagerTest, RunSceneStartsThenReplaces) {
     ASSERT_NE(director->getRunningScene(), nullptr);  // the first scene runs at once
     EXPECT_EQ(director->getRunningScene()->getTag(), 10001);
 
-    const struct {
-        int type, tag;
-    } replacements[] = {{kSceneTableSelection, 10002}, {kSceneTable, 10003}, {kSceneLobby, 10001}};
+    // The table is built: its scene carries its tag.
+    manager->runScene(kSceneTable);
+    runFrames(1);
+    ASSERT_NE(director->getRunningScene(), nullptr);
+    EXPECT_EQ(director->getRunningScene()->getTag(), 10003);
+
+    const struct { int type, tag; } replacements[] = {{kSceneTableSelection, 10002}, {kSceneLobby, 10001}};
     for (const auto& r : replacements) {
         manager->runScene(r.type);
         EXPECT_NE(director->getNextScene(), nullptr);
