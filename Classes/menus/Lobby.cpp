@@ -18,6 +18,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
 #include "menus/AndroidAppRater.h"
+#include "menus/CustomMenuItemImage.h"
 #include "menus/DaliyChallenge.h"
 #include "menus/InstructionPage.h"
 #include "menus/MoreAppPop.h"
@@ -37,15 +38,18 @@ const char* kCountdownKey = "lobby_bonus_countdown";
 const char* kExitKey = "lobby_exit";
 constexpr int kPopupZ = 200;
 
+// Lobby buttons come from the game's button factory, unscaled; a missing picture leaves an empty
+// button of that tag so the panel keeps its order.
 MenuItemImage* panelButton(const std::string& normal, const std::string& pressed, int tag,
                            const MenuCallback& callback) {
-    MenuItemImage* item = MenuItemImage::create(normal, pressed, callback);
+    MenuItemImage* item = GameManager::sharedGameManager()->createMenuItemAndPosition(
+        normal, pressed, -1, Vec2::ZERO, callback, tag);
     if (!item) {
         engine::log(" missing image %s ", normal.c_str());
         item = MenuItemImage::create();
         item->setCallback(callback);
+        item->setTag(tag);
     }
-    item->setTag(tag);
     return item;
 }
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/platform/Device.h"
 #include "engine/ui/ScrollView.h"
 #include "menus/BackKeyScreen.h"
+#include "menus/RemoteSprite.h"
 #include "menus/UrlQuery.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
@@ -172,7 +173,12 @@ void MoreAppPop::showApps(const std::string& body) {
         scroll->addChild(row);
         ++appRows_;
 
-        row->addChild(imageOrStandIn("moreapps/default_appicon.png", -1, pointAt(row, 0.09f, 0.5f)));
+        // The icon shows the placeholder until its picture has been downloaded.
+        const std::string icon = textOf(app, "server_app_image", "default");
+        Node* iconSprite = RemoteSprite::createWithURL(icon, "moreapps/default_appicon.png");
+        if (!iconSprite) iconSprite = imageOrStandIn("moreapps/default_appicon.png", -1, Vec2::ZERO);
+        iconSprite->setPosition(pointAt(row, 0.09f, 0.5f));
+        row->addChild(iconSprite);
         if (Label* title = Label::createWithTTF(textOf(app, "server_app_title", "default"), kFont, 28)) {
             title->setAnchorPoint(Vec2(0.0f, 0.5f));
             title->setPosition(pointAt(row, 0.18f, 0.5f));

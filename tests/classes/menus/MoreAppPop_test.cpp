@@ -6,6 +6,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/ui/ScrollView.h"
 #include "menus/Lobby.h"
+#include "menus/RemoteSprite.h"
 
 using engine::Node;
 using engine::network::FakeHttpTransport;
@@ -58,8 +59,14 @@ TEST_F(MoreAppPopTest, ThreeAppsShowThreeRowsFirstAtTheTop) {
         {"server_app_title":"Second","server_app_link":"com.maker.second"},
         {"server_app_title":"Third","server_app_link":"x&id=evil#top"}])"));
     ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(http->requests().size(), 1u);
+    // The list's request, then the icons' pictures.
+    ASSERT_GE(http->requests().size(), 1u);
     EXPECT_EQ(http->requests()[0].url, kRequest);
+    auto* icon = dynamic_cast<RemoteSprite*>(find(findText(popup, "First")->getParent(), [](Node* n) {
+        return dynamic_cast<RemoteSprite*>(n) != nullptr;
+    }));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getURL(), "http://img.test/1.png");
     EXPECT_EQ(popup->getAppRowCount(), 3);
     const auto buttons = downloadButtons();
     ASSERT_EQ(buttons.size(), 3u);
