@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/GameManager.h"
+#include "commerce/ZRVDeal.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -11,7 +12,9 @@
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"
 #include "player/UserDefaultsClass.h"
+#include "services/AppAnalyticsHandler.h"
 #include "services/NDKManager.h"
+#include "services/ServerData.h"
 #include "table/GameScene.h"
 
 using namespace engine;
@@ -98,23 +101,27 @@ void GameApp::serviceStageA() {
     NDKManager::getInstance();
     BonusTimer::getInstance();
     UserDefaultsClass::getInstance();
-    // To come: ServerData with the marketing-configuration request, then AppAnalyticsHandler.
+    ServerData::getInstance()->hitServer(ServerData::kConfigAtLaunch, "");
+    AppAnalyticsHandler::getInstance();
 }
 
 void GameApp::serviceStageB() {
-    // To come: reset the limited-time deal (ZRVDeal) when none is running.
+    ZRVDeal* deal = ZRVDeal::getInstance();
+    if (!deal->getDealStatus()) deal->resetDealData();
 }
 
 void GameApp::serviceStageC() {
-    // To come: ZRVChartBoostHandler and the notification-templates request.
+    // To come: ZRVChartBoostHandler.
+    ServerData::getInstance()->hitServer(ServerData::kNotificationTemplates, "");
 }
 
 void GameApp::servicePauseStage() {
-    // To come: post the analytics record with the flag false.
+    AppAnalyticsHandler::getInstance()->postAppAnalyticsToServer(false);
 }
 
 void GameApp::serviceResumeStage() {
-    // To come: post the analytics record with the flag true and request the configuration again.
+    AppAnalyticsHandler::getInstance()->postAppAnalyticsToServer(true);
+    ServerData::getInstance()->hitServer(ServerData::kConfigAtLaunch, "");
 }
 
 void GameApp::exitSequence() {
@@ -127,7 +134,11 @@ void GameApp::exitSequence() {
     DataModel::destroyInstance();
     UserDefaultsClass::destroyInstance();
     BonusTimer::destroyInstance();
-    // To come: ZRVChartBoostHandler, ZRVDeal and AppAnalyticsHandler, in that order.
+    // The configuration holder joins the one shutdown too, after the stored records it reads.
+    ServerData::destroyInstance();
+    // To come: ZRVChartBoostHandler.
+    ZRVDeal::destroyInstance();
+    AppAnalyticsHandler::destroyInstance();
     NDKManager::destroyInstance();
     engine::log("is there call back in app degelate end");
 }

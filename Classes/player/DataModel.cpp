@@ -18,6 +18,7 @@
 #include "player/DaliyChallengeTasks.h"
 #include "player/PopupParts.h"
 #include "player/UserDefaultsClass.h"
+#include "services/AppAnalyticsHandler.h"
 
 using namespace engine;
 using popup_parts::imageOrStandIn;
@@ -121,7 +122,12 @@ void DataModel::initiateVariables() {
     if (stored == UserDefaultsClass::kNoStoredBalance) {
         records->setTotalCoinsOnGame(kNewPlayerCoins);
         userTotalAmount_ = kNewPlayerCoins;
-        // HOOK: AppAnalyticsHandler::getInstance()->updateNewUserStatus();
+        // The profile marks a new player; before the profile exists its stored mirror is set.
+        if (AppAnalyticsHandler* profile = AppAnalyticsHandler::getInstanceIfCreated()) {
+            profile->updateNewUserStatus();
+        } else {
+            UserDefault::getInstance()->setIntegerForKey("newUser", 1);
+        }
     } else {
         userTotalAmount_ = stored;
     }
@@ -224,7 +230,7 @@ int DataModel::getMileStonePrizeForLevel(int level, bool buyer) {
 bool DataModel::isMileStoneAchived() {
     int level = getMileStoneLevel();
     if (level == 0) return false;
-    // HOOK: AppAnalyticsHandler::getInstance()->getis_buyer() (the profile mirrors it in "is_buyer").
+    // The profile's buyer flag, read through its stored mirror "is_buyer".
     bool buyer = UserDefault::getInstance()->getBoolForKey("is_buyer", false);
     int prize = getMileStonePrizeForLevel(level, buyer);
     if (UserDefaultsClass::getInstance()->getDailyCounters().milestoneCollected >= prize) return false;

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/storage/UserDefault.h"
+#include "services/AppAnalyticsHandler.h"
 
 namespace {
 
@@ -359,7 +360,8 @@ void UserDefaultsClass::resetUserAllStats() {
 
 void UserDefaultsClass::setTotalCoinsOnGame(uint64_t total) {
     if (total > getMaximumCoinsReached()) {
-        // HOOK: AppAnalyticsHandler::getInstance()->setmaximum_coins_reached(total);
+        if (AppAnalyticsHandler* profile = AppAnalyticsHandler::getInstanceIfCreated())
+            profile->setmaximum_coins_reached(total);
         store_->setStringForKey("maximum_coins_reached", decimalText(total));
     }
     engine::log(" setTotalCoinsOnGame %llu ", static_cast<unsigned long long>(total));

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/app/Shutdown.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
@@ -18,6 +19,7 @@
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
 #include "player/UserDefaultsClass.h"
+#include "services/AppAnalyticsHandler.h"
 #include "services/NDKHelper.h"
 
 using namespace engine;
@@ -33,6 +35,7 @@ const ValueMap* mapOf(const Value& value) {
 NDKManager* NDKManager::getInstance() {
     if (g_instance == nullptr) {
         g_instance = new NDKManager();
+        engine::addShutdownStep("NDKManager", &NDKManager::destroyInstance);
         g_instance->init();
         g_instance->setTag(kTag);
         g_instance->registerSelectors();
@@ -85,6 +88,17 @@ void NDKManager::registerSelectors() {
     add("fbInviteSendSucessfully", &NDKManager::fbInviteSendSucessfully);
     add("FacebookLoginSucessfully", &NDKManager::FacebookLoginSucessfully);
     add("UserFacebookFriendsList", &NDKManager::UserFacebookFriendsList);
+    // The profile's own handlers, with this node as their target.
+    auto addProfile = [this](const char* name, void (AppAnalyticsHandler::*handler)(Node*, const Value&)) {
+        NDKHelper::addSelector(
+            kSelectorGroup, name,
+            [handler](Node* target, const Value& params) {
+                (AppAnalyticsHandler::getInstance()->*handler)(target, params);
+            },
+            this);
+    };
+    addProfile("receiveAppAnalyticsData", &AppAnalyticsHandler::receiveAppAnalyticsData);
+    addProfile("reciveAnalyticsRequestResponse", &AppAnalyticsHandler::reciveAnalyticsRequestResponse);
 }
 
 bool NDKManager::isAcceptableGrant(const Value& amount, uint64_t& coins) {
@@ -138,7 +152,7 @@ void NDKManager::fbInviteSendSucessfully(Node*, const Value& params) {
 }
 
 void NDKManager::FacebookLoginSucessfully(Node*, const Value&) {
-    // Marks the profile as logged in and opens the lobby's invite popup.
+    AppAnalyticsHandler::getInstance()->setlogged_as(1);
     if (Scene* scene = Director::getInstance()->getRunningScene())
         if (auto* lobby = dynamic_cast<Lobby*>(scene->getChildByTag(Lobby::kTag)))
             lobby->openInviteFriendsPopup();
@@ -149,7 +163,8 @@ void NDKManager::UserFacebookFriendsList(Node*, const Value& params) {
     if (map == nullptr) return;
     auto data = map->find("data");
     if (data == map->end() || data->second.getType() != Value::Type::VECTOR) return;
-    const std::string rewarded = UserDefault::getInstance()->getStringForKey("unique_Id_fbFriends", "");
+    AppAnalyticsHandler* profile = AppAnalyticsHandler::getInstance();
+    const std::string rewarded = profile->getunique_Id_fbFriends();
     const std::string requested = UserDefault::getInstance()->getStringForKey("previous_RequestIds", "");
     std::string accepted;
     for (const Value& entry : data->second.asValueVector()) {
@@ -164,7 +179,7 @@ void NDKManager::UserFacebookFriendsList(Node*, const Value& params) {
         accepted += friendId + ",";
         acceptedRequestNames_.push_back(name != friendEntry->end() ? name->second.asString() : std::string());
     }
-    (void)accepted;
+    if (!accepted.empty()) profile->setnewly_accepted_ids(accepted);
 }
 
 void NDKManager::showNotificationWithCompleteTask(int task, int progress) {

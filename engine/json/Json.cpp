@@ -168,6 +168,37 @@ bool parse(const std::string& text, Value& out, std::string* error) {
     return true;
 }
 
+bool parseFirstElement(const std::string& text, Value& out, std::string* error) {
+    out = Value();
+    json_error_t parseError;
+    JanssonPtr root(json_loadb(text.data(), text.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &parseError));
+    if (!root) {
+        if (error) {
+            *error = "line " + std::to_string(parseError.line) + ", column " +
+                     std::to_string(parseError.column) + ": " + parseError.text;
+        }
+        return false;
+    }
+    const json_t* first = nullptr;
+    if (json_is_array(root.get())) {
+        first = json_array_get(root.get(), 0);
+    } else if (json_is_object(root.get())) {
+        // jansson keeps the members in the order they were read.
+        if (void* member = json_object_iter(root.get())) first = json_object_iter_value(member);
+    }
+    if (first == nullptr) {
+        if (error) *error = "no first element (not a non-empty array or object)";
+        return false;
+    }
+    Value result;
+    if (!convert(first, result, 1)) {
+        if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    }
+    out = std::move(result);
+    return true;
+}
+
 std::string write(const Value& value, bool ensureAscii) {
     std::string out;
     if (!writeValue(value, ensureAscii, &out)) return std::string();

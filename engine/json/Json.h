@@ -15,6 +15,11 @@ constexpr int kMaxDepth = 512;
 // a message such as "line 1, column 9: ...".
 bool parse(const std::string& text, Value& out, std::string* error = nullptr);
 
+// Reads JSON text and gives its first element: the first item of a top-level array, or the value of
+// the first member of a top-level object in the order the text writes them (a map would sort them).
+// False when the text does not parse or the top-level value is empty or neither kind.
+bool parseFirstElement(const std::string& text, Value& out, std::string* error = nullptr);
+
 // Compact JSON text of a value tree: map → object, list → array, bool, int → integer,
 // float and double → real number (always with a fraction or exponent, so it reads back as a real),
 // text → string. What JSON cannot hold (null, a non-finite number, text that is not UTF-8) is left

@@ -1,5 +1,7 @@
 #include "engine/network/HttpClient.h"
 
+#include <chrono>
+
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/network/CurlHttpTransport.h"
@@ -89,6 +91,7 @@ void HttpClient::send(HttpRequest* request) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
+        ++inFlight_;
         if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
     }
     wake_.notify_one();
@@ -107,7 +110,17 @@ void HttpClient::workerLoop() {
         TransportResult result = job.transport->perform(job.request, stopping_);
         if (stopping_) return;
         deliverLater(job.id, std::move(result));
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --inFlight_;
+        }
+        idle_.notify_all();
     }
+}
+
+bool HttpClient::waitForTransfers(double seconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return idle_.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return inFlight_ == 0; });
 }
 
 void HttpClient::deliverLater(unsigned id, TransportResult result) {

@@ -48,6 +48,10 @@ public:
 
     // Requests sent whose callback has not run yet.
     size_t pendingCount() const { return pending_.size(); }
+    // Waits at most `seconds` until every transfer sent so far has finished, i.e. its answer is
+    // queued for the main thread (headless runs use it so an answer lands on the same frame from
+    // run to run). True when none is left in flight.
+    bool waitForTransfers(double seconds);
 
 private:
     HttpClient();
@@ -75,6 +79,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
+    int inFlight_ = 0;  // jobs handed to the worker whose answer is not yet queued; under mutex_
     std::deque<Job> jobs_;
     std::atomic<bool> stopping_{false};
     std::thread worker_;

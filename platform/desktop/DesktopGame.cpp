@@ -25,6 +25,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/network/HttpClient.h"
 #include "engine/platform/Device.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/FontCache.h"
@@ -317,6 +318,9 @@ void DesktopGame::headlessFrame() {
     engine::Director* director = engine::Director::getInstance();
     // In the background the frame loop stands still, but the wall clock moves on as on a device.
     if (!director->isAnimating()) engine::Clock::instance().advance(float(kFrameSeconds));
+    // Transfers in flight finish first (bounded), so a served answer lands on the same frame from
+    // run to run instead of whenever the network thread happens to be done.
+    engine::network::HttpClient::getInstance()->waitForTransfers(kHeadlessTransferWaitSeconds);
     director->mainLoop(float(kFrameSeconds));
 }
 

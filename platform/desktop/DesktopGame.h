@@ -64,6 +64,8 @@ public:
 
     // Frames a headless run without a script lets pass before it ends (the splash hands over).
     static constexpr int kHeadlessFramesWithoutScript = 60;
+    // Longest a headless frame waits for HTTP transfers in flight.
+    static constexpr double kHeadlessTransferWaitSeconds = 3.0;
 
 private:
     bool prepare(const GameParts& parts, std::string& error);

@@ -14,6 +14,10 @@ bridge {"calling_method_name":"assignrFromNative","calling_method_params":{"Rewa
 bridge {"calling_method_name": # not closed
 wait 0
 get total_chips text
+pause
+wait 1
+resume
+wait 0
 SCRIPT
 
 "$game" --headless --data-dir "$work/data" --script "$work/script.txt" >"$work/out" 2>"$work/err"
@@ -23,4 +27,11 @@ grep -qxF "get total_chips = 1400" "$work/out" || fail "a grant of 500 did not r
 [ "$(grep -cxF "get total_chips = 1400" "$work/out")" -eq 2 ] || fail "a refused grant changed the balance"
 grep -q "refused a grant of -6000" "$work/out" || fail "the negative grant is not logged"
 grep -q "^error: on line 1: " "$work/err" || fail "unparsable bridge text is not reported: $(cat "$work/err")"
+grep -qxF 'bridge> {"calling_method_name":"getAnalyticsEvents"}' "$work/out" ||
+  fail "the profile did not ask the Java side for the device"
+grep '^call> postAnalyticsData ' "$work/out" | grep -o '"app_state":"[01]"' >"$work/states"
+[ "$(tr -d '\n' <"$work/states")" = '"app_state":"0""app_state":"1"' ] ||
+  fail "pause and resume did not post app_state 0 then 1: $(cat "$work/states")"
+token="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["security_token"])' "$2/config/cardoria.settings")"
+! grep -qF "$token" "$work/out" || fail "the shared token shows in the output"
 [ "$failures" -eq 0 ]

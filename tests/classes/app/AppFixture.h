@@ -1,10 +1,14 @@
 #pragma once
 #include "app/GameApp.h"
 #include "app/GameManager.h"
+#include "commerce/ZRVDeal.h"
 #include "engine/resources/FileUtils.h"
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"
 #include "player/UserDefaultsClass.h"
+#include "services/AppAnalyticsHandler.h"
+#include "services/NDKManager.h"
+#include "services/ServerData.h"
 #include "support/HeadlessFixture.h"
 
 // Headless engine plus the game's search paths; tears down every game singleton the shell may
@@ -16,6 +20,10 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths(GameApp::resourceSearchPaths());
     }
     void destroyGameSingletons() override {
+        ServerData::destroyInstance();
+        AppAnalyticsHandler::destroyInstance();
+        ZRVDeal::destroyInstance();
+        NDKManager::destroyInstance();
         GameManager::destroyInstance();
         DataModel::destroyInstance();
         UserDefaultsClass::destroyInstance();

@@ -1,18 +1,25 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/BuildSettings.h"
 #include "app/GameManager.h"
+#include "commerce/ZRVDeal.h"
 #include "engine/director/Director.h"
 #include "engine/json/Json.h"
+#include "engine/network/FakeHttpTransport.h"
+#include "engine/network/HttpClient.h"
 #include "engine/nodes/Scene.h"
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"
 #include "player/UserDefaultsClass.h"
+#include "services/AppAnalyticsHandler.h"
 #include "services/NDKHelper.h"
 #include "services/NDKManager.h"
 #include "services/NativePeer.h"
+#include "services/ServerData.h"
 #include "support/HeadlessFixture.h"
 
 // The Java side as the tests see it: every call is kept; methods can be made to go missing.
@@ -49,15 +56,27 @@ protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
         NativePeer::install(&peer);
+        std::string error;
+        ASSERT_TRUE(BuildSettings::getInstance()->loadFromFile(
+            CARDORIA_SOURCE_DIR "/config/cardoria.settings", error))
+            << error;
+        auto transport = std::make_unique<engine::network::FakeHttpTransport>();
+        http = transport.get();
+        engine::network::HttpClient::getInstance()->setTransport(std::move(transport));
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         runFrames(1);
     }
     void TearDown() override {
         HeadlessFixture::TearDown();
+        engine::network::HttpClient::destroyInstance();
+        BuildSettings::destroyInstance();
         NativePeer::install(nullptr);
     }
     void destroyGameSingletons() override {
+        ServerData::destroyInstance();
+        AppAnalyticsHandler::destroyInstance();
+        ZRVDeal::destroyInstance();
         NDKManager::destroyInstance();
         DataModel::destroyInstance();
         UserDefaultsClass::destroyInstance();
@@ -65,6 +84,25 @@ protected:
         GameManager::destroyInstance();
     }
 
+    // Runs frames until every HTTP answer reached its callback (a few frames at most).
+    void deliverHttp() {
+        for (int frame = 0; frame < 100 && engine::network::HttpClient::getInstance()->pendingCount() > 0;
+             ++frame)
+            runFrames(1);
+    }
+    // The analytics records handed to the Java side, parsed.
+    std::vector<engine::Value> postedRecords() const {
+        std::vector<engine::Value> records;
+        for (const RecordingPeer::Call& call : peer.calls) {
+            if (call.method != "postAnalyticsData") continue;
+            engine::Value record;
+            engine::json::parse(call.text, record);
+            records.push_back(record);
+        }
+        return records;
+    }
+
     RecordingPeer peer;
+    engine::network::FakeHttpTransport* http = nullptr;
     engine::Scene* scene = nullptr;
 };

@@ -1,0 +1,416 @@
+#include "services/AppAnalyticsHandler.h"
+
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+
+#include "app/BuildSettings.h"
+#include "engine/app/Shutdown.h"
+#include "engine/base/Log.h"
+#include "engine/json/Json.h"
+#include "engine/storage/UserDefault.h"
+#include "player/DataModel.h"
+#include "player/UserDefaultsClass.h"
+#include "services/JavaNativeCalls.h"
+#include "services/NDKHelper.h"
+#include "services/NDKManager.h"
+#include "services/ServerData.h"
+
+using namespace engine;
+
+namespace {
+AppAnalyticsHandler* g_instance = nullptr;
+
+UserDefault* store() {
+    return UserDefault::getInstance();
+}
+
+std::string u64Text(uint64_t value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%" PRIu64, value);
+    return text;
+}
+
+// Stored amounts are decimal text; anything that is not plain digits, or too large, reads as 0.
+uint64_t readU64(const char* key) {
+    const std::string text = store()->getStringForKey(key, "");
+    uint64_t value = 0;
+    if (text.empty()) return 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        const uint64_t digit = uint64_t(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return 0;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+void storeU64(const char* key, uint64_t value) {
+    store()->setStringForKey(key, u64Text(value));
+}
+
+// Counters stop at the int limit instead of wrapping.
+int plus(int value, int n) {
+    return value > INT_MAX - n ? INT_MAX : value + n;
+}
+
+uint64_t plusU64(uint64_t value, uint64_t n) {
+    return value > UINT64_MAX - n ? UINT64_MAX : value + n;
+}
+}  // namespace
+
+AppAnalyticsHandler* AppAnalyticsHandler::getInstance() {
+    if (g_instance == nullptr) {
+        g_instance = new AppAnalyticsHandler();
+        engine::addShutdownStep("AppAnalyticsHandler", &AppAnalyticsHandler::destroyInstance);
+        g_instance->loadStoredRecord();
+    }
+    return g_instance;
+}
+
+AppAnalyticsHandler* AppAnalyticsHandler::getInstanceIfCreated() {
+    return g_instance;
+}
+
+void AppAnalyticsHandler::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+AppAnalyticsHandler::AppAnalyticsHandler() {
+    // The device description comes back later as "receiveAppAnalyticsData".
+    NDKHelper::sendMessageWithParams("getAnalyticsEvents", Value());
+}
+
+void AppAnalyticsHandler::loadStoredRecord() {
+    BuildSettings* settings = BuildSettings::getInstance();
+    appId_ = settings->getStoreAppId();
+    appName_ = settings->getAppName();
+    securityToken_ = settings->getSecurityToken();
+    UserDefault* s = store();
+    email_ = s->getStringForKey("userEmail", "");
+    level_ = s->getIntegerForKey("level", 0);
+    vipPoints_ = s->getIntegerForKey("vip", 0);
+    dollarsSpent_ = s->getFloatForKey("dollars_spent", 0.0f);
+    buyScreen_ = s->getIntegerForKey("buyScreen", 0);
+    deviceName_ = s->getStringForKey("deviceName", "");
+    deviceModel_ = s->getStringForKey("deviceModel", "");
+    deviceVersion_ = s->getStringForKey("deviceVersion", "");
+    deviceId_ = s->getStringForKey("device_unique_id", "");
+    facebookId_ = s->getStringForKey("facebookID", "");
+    lastPlayed_ = s->getStringForKey("last_played", "");
+    blackjackWins_ = s->getIntegerForKey("maximum_win", 0);
+    totalBet_ = readU64("total_bet_amount");
+    totalWon_ = readU64("total_win_amount");
+    pushId_ = s->getStringForKey("gcm_registration_id", "");
+    newUser_ = s->getIntegerForKey("newUser", 0);
+    loggedAs_ = s->getIntegerForKey("loggedas", 0);
+    gamesLost_ = s->getIntegerForKey("total_games_loose", 0);
+    uncompleteGames_ = s->getIntegerForKey("uncomplete_games", 0);
+    gamesWonSinceAdvert_ = s->getIntegerForKey("no_games_show_advert", 0);
+    gamesWon_ = s->getIntegerForKey("total_games_win", 0);
+    gamesPlayed_ = s->getIntegerForKey("total_games_played", 0);
+    maximumBet_ = readU64("maximum_bet_amt");
+    lastBet_ = readU64("last_bet_amt");
+    maximumCoinsReached_ = readU64("maximum_coins_reached");
+    maximumWin_ = readU64("BJ_maximum_win");
+    uniqueId_ = s->getStringForKey("uniqueId", "");
+    productId_ = s->getStringForKey("Product_id", "");
+    receipt_ = s->getStringForKey("receipt", "");
+    transactionId_ = s->getStringForKey("transactionIdentifier", "");
+    productPrice_ = s->getFloatForKey("product_price", 0.0f);
+    lastBuyCoins_ = s->getIntegerForKey("last_buy_coins", 0);
+    isBuyer_ = s->getBoolForKey("is_buyer", false);
+    dealEndTime_ = s->getStringForKey("deal_end_time", "");
+    dealStartTime_ = s->getStringForKey("deal_start_time", "");
+    dealReflushTime_ = s->getStringForKey("buyer_deal_reflush_time", "");
+    dealRewardChips_ = s->getStringForKey("deal_reward_chips", "");
+    dealProductId_ = s->getStringForKey("deal_product_id", "");
+    if (dealRewardChips_.empty()) {
+        updateInDealProductId("3");
+        updateDealRewardChips("5500000");
+    }
+    sound_ = s->getBoolForKey("sound", true);
+    music_ = s->getBoolForKey("music", true);
+    showTapHereIndex_ = s->getIntegerForKey("show_Tap_HereIndex", 0);
+    rewardedRequestIds_ = s->getStringForKey("unique_Id_fbFriends", "");
+    appVersion_ = s->getStringForKey("appVersion", "");
+    s->setBoolForKey("adv_shown_in_session", false);
+    development_ = 1;
+    deviceType_ = 2;
+}
+
+void AppAnalyticsHandler::updateTotalGamesPlayed() {
+    gamesPlayed_ = plus(gamesPlayed_, 1);
+    store()->setIntegerForKey("total_games_played", gamesPlayed_);
+    UserDefaultsClass::getInstance()->updateUserStatsRecord(5);
+}
+
+void AppAnalyticsHandler::updateTotalGamesWin() {
+    gamesWon_ = plus(gamesWon_, 1);
+    store()->setIntegerForKey("total_games_win", gamesWon_);
+    UserDefaultsClass::getInstance()->updateUserStatsRecord(6);
+    gamesWonSinceAdvert_ = plus(gamesWonSinceAdvert_, 1);
+}
+
+void AppAnalyticsHandler::updateTotalGamesLose() {
+    gamesLost_ = plus(gamesLost_, 1);
+    store()->setIntegerForKey("total_games_loose", gamesLost_);
+}
+
+void AppAnalyticsHandler::updateBlackJackWin() {
+    blackjackWins_ = plus(blackjackWins_, 1);
+    store()->setIntegerForKey("maximum_win", blackjackWins_);
+}
+
+void AppAnalyticsHandler::updateTotalBetAmount(uint64_t amount) {
+    totalBet_ = plusU64(totalBet_, amount);
+    storeU64("total_bet_amount", totalBet_);
+}
+
+void AppAnalyticsHandler::updateTotalWinAmount(uint64_t amount) {
+    totalWon_ = plusU64(totalWon_, amount);
+    storeU64("total_win_amount", totalWon_);
+}
+
+void AppAnalyticsHandler::updateUncompleteGames(int n) {
+    uncompleteGames_ = plus(uncompleteGames_, n < 2 ? 1 : n);
+    store()->setIntegerForKey("uncomplete_games", uncompleteGames_);
+}
+
+void AppAnalyticsHandler::updateLastPlayTable(int kind) {
+    static const char* const kNames[] = {"LOW_BET_TABLE", "MEDIUM_BET_TABLE", "NO_LIMIT_TABLE"};
+    if (kind < 1 || kind > 3) return;
+    lastPlayed_ = kNames[kind - 1];
+    store()->setStringForKey("last_played", lastPlayed_);
+}
+
+void AppAnalyticsHandler::updateNewUserStatus() {
+    newUser_ = 1;
+    store()->setIntegerForKey("newUser", 1);
+}
+
+void AppAnalyticsHandler::updateBuyerUserStatus() {
+    isBuyer_ = true;
+    store()->setBoolForKey("is_buyer", true);
+    updateIAPdollarSpent(float(productPrice_));
+    store()->setIntegerForKey("total_played_biasing_games_copy", 0);
+    ServerData::getInstance()->setbuyerBiasedGamesPlayed(0);
+}
+
+void AppAnalyticsHandler::updateIAPdollarSpent(float dollars) {
+    dollarsSpent_ += dollars;
+    store()->setFloatForKey("dollars_spent", dollarsSpent_);
+}
+
+void AppAnalyticsHandler::updateInAppPurchaseProductId(const std::string& productId) {
+    productId_ = productId;
+    store()->setStringForKey("Product_id", productId_);
+}
+
+void AppAnalyticsHandler::updateInAppPurchaseReceiptId(const std::string& receipt) {
+    receipt_ = receipt;
+    store()->setStringForKey("receipt", receipt_);
+}
+
+void AppAnalyticsHandler::updateInAppPurchaseProductPrice(double price) {
+    productPrice_ = price;
+    store()->setFloatForKey("product_price", float(price));
+}
+
+void AppAnalyticsHandler::updateLastInAppPurchaseCoins(int coins) {
+    lastBuyCoins_ = coins;
+    store()->setIntegerForKey("last_buy_coins", coins);
+}
+
+void AppAnalyticsHandler::updateDealEndTime(const std::string& text) {
+    dealEndTime_ = text;
+    store()->setStringForKey("deal_end_time", text);
+}
+
+void AppAnalyticsHandler::updateDealStartTime(const std::string& text) {
+    dealStartTime_ = text;
+    store()->setStringForKey("deal_start_time", text);
+}
+
+void AppAnalyticsHandler::updateDealReflushTime(const std::string& text) {
+    dealReflushTime_ = text;
+    store()->setStringForKey("buyer_deal_reflush_time", text);
+}
+
+void AppAnalyticsHandler::updateInDealProductId(const std::string& text) {
+    dealProductId_ = text;
+    store()->setStringForKey("deal_product_id", text);
+}
+
+void AppAnalyticsHandler::updateDealRewardChips(const std::string& text) {
+    dealRewardChips_ = text;
+    store()->setStringForKey("deal_reward_chips", text);
+}
+
+void AppAnalyticsHandler::updateFacebookFriendsId() {
+    rewardedRequestIds_ += newlyAcceptedIds_;
+    store()->setStringForKey("unique_Id_fbFriends", rewardedRequestIds_);
+    newlyAcceptedIds_.clear();
+}
+
+void AppAnalyticsHandler::raiseMaximumBet(uint64_t stake) {
+    if (stake <= maximumBet_) return;
+    maximumBet_ = stake;
+    storeU64("maximum_bet_amt", stake);
+}
+
+void AppAnalyticsHandler::raiseMaximumWin(uint64_t payout) {
+    if (payout <= maximumWin_) return;
+    maximumWin_ = payout;
+    storeU64("BJ_maximum_win", payout);
+}
+
+void AppAnalyticsHandler::setlast_bet_amt(uint64_t amount) {
+    lastBet_ = amount;
+    storeU64("last_bet_amt", amount);
+}
+
+void AppAnalyticsHandler::setsound(bool on) {
+    sound_ = on;
+    store()->setBoolForKey("sound", on);
+}
+
+void AppAnalyticsHandler::setmusic(bool on) {
+    music_ = on;
+    store()->setBoolForKey("music", on);
+}
+
+void AppAnalyticsHandler::setshow_Tap_HereIndex(int index) {
+    showTapHereIndex_ = index;
+    store()->setIntegerForKey("show_Tap_HereIndex", index);
+}
+
+void AppAnalyticsHandler::receiveAppAnalyticsData(Node*, const Value& params) {
+    if (params.getType() != Value::Type::MAP) return;
+    const ValueMap& map = params.asValueMap();
+    const struct {
+        const char* key;
+        std::string* field;
+    } entries[] = {{"appVersion", &appVersion_},
+                   {"deviceName", &deviceName_},
+                   {"deviceModel", &deviceModel_},
+                   {"deviceVersion", &deviceVersion_},
+                   {"uniqueId", &uniqueId_}};
+    for (const auto& entry : entries) {
+        auto found = map.find(entry.key);
+        if (found == map.end() || found->second.getType() != Value::Type::STRING) continue;
+        *entry.field = found->second.asString();
+        store()->setStringForKey(entry.key, *entry.field);
+    }
+}
+
+void AppAnalyticsHandler::reciveAnalyticsRequestResponse(Node*, const Value& params) {
+    log("AppAnalyticsHandler:: reciveAnalyticsRequestResponse");
+    if (params.getType() != Value::Type::MAP) return;
+    const ValueMap& map = params.asValueMap();
+    auto bonus = map.find("bonus_coins");
+    if (bonus == map.end()) return;
+    log("AppAnalyticsHandler:: reciveAnalyticsRequestResponse : %s", bonus->second.getDescription().c_str());
+    uint64_t coins = 0;
+    if (!NDKManager::isAcceptableGrant(bonus->second, coins)) {
+        if (bonus->second.getType() != Value::Type::INTEGER || bonus->second.asInt() != 0)
+            log("AppAnalyticsHandler: refused bonus coins %s (1 to %d are accepted)",
+                bonus->second.getDescription().c_str(), INT_MAX);
+        return;
+    }
+    store()->setIntegerForKey("arear_coins", int(coins));
+    DataModel::sharedDataModel()->setupArearsCoinsPop(nullptr);
+}
+
+std::string AppAnalyticsHandler::buildAnalyticsRecord(bool appState) {
+    coins_ = DataModel::sharedDataModel()->getUserTotalAmount();
+    level_ = 0;
+    if (uniqueId_.empty()) uniqueId_ = store()->getStringForKey("uniqueId", "");
+    if (deviceId_.empty()) deviceId_ = store()->getStringForKey("device_unique_id", "");
+    if (pushId_.empty()) pushId_ = store()->getStringForKey("gcm_registration_id", "");
+
+    UserDefaultsClass* records = UserDefaultsClass::getInstance();
+    ValueMap custom{{"blackJack_count", blackjackWins_},
+                    {"Games_played", records->getGamesPlayed()},
+                    {"Games_wins", records->getGamesWon()},
+                    {"blackJack_wins", records->getBlackjackWins()},
+                    {"double_wins", records->getDoubleWins()},
+                    {"insurance_wins", records->getInsuranceWins()},
+                    {"split_games", store()->getIntegerForKey("Split_game_count", 0)}};
+
+    ValueMap record{{"app_id", appId_},
+                    {"app_name", appName_},
+                    {"email_id", email_},
+                    {"coins", u64Text(coins_)},
+                    {"level", level_},
+                    {"vip_points", vipPoints_},
+                    {"dollars_spent", dollarsSpent_},
+                    {"buy_screen", buyScreen_},
+                    {"device_name", deviceName_},
+                    {"device_model", deviceModel_},
+                    {"device_version", deviceVersion_},
+                    {"device_uid", deviceId_},
+                    {"facebook_id", facebookId_},
+                    {"development", development_},
+                    {"device_type", deviceType_},
+                    {"last_played_theme", lastPlayed_},
+                    {"security_token", securityToken_},
+                    {"custom_data", json::write(Value(std::move(custom)))},
+                    {"total_bet_amount", u64Text(totalBet_)},
+                    {"total_win_amount", u64Text(totalWon_)},
+                    {"gcm_id", pushId_},
+                    {"new_user", newUser_},
+                    {"logged_as", loggedAs_},
+                    {"total_games_loose", gamesLost_},
+                    {"uncomplete_games", uncompleteGames_},
+                    {"total_games_win", gamesWon_},
+                    {"total_games_played", gamesPlayed_},
+                    {"max_bet_placed", u64Text(maximumBet_)},
+                    {"last_bet_placed", u64Text(lastBet_)},
+                    {"maximum_coins_reached", u64Text(maximumCoinsReached_)},
+                    {"maximum_win", u64Text(maximumWin_)},
+                    {"unique_id", uniqueId_},
+                    {"app_version", appVersion_},
+                    {"app_state", appState ? "1" : "0"}};
+    return json::write(Value(std::move(record)), true);
+}
+
+void AppAnalyticsHandler::postAppAnalyticsToServer(bool appState) {
+    const std::string text = buildAnalyticsRecord(appState);
+    // The logged copy leaves the shared token out altogether.
+    Value logged = convertStringToValue(text);
+    logged.asValueMap().erase("security_token");
+    log("paramters of Analytic %s ", json::write(logged, true).c_str());
+    JavaNativeCalls::postAnalyticsData(text);
+}
+
+std::string AppAnalyticsHandler::convertValueToString(const Value& value) {
+    return json::write(value, true);
+}
+
+Value AppAnalyticsHandler::convertStringToValue(const std::string& text) {
+    Value value;
+    if (!json::parse(text, value)) return Value();
+    return value;
+}
+
+std::string AppAnalyticsHandler::convertLongToString(long value) {
+    return std::to_string(value);
+}
+
+long AppAnalyticsHandler::convertStringToLong(const std::string& text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && text[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i] - '0';
+        if (value > (LONG_MAX - digit) / 10) return negative ? LONG_MIN : LONG_MAX;
+        value = value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
