@@ -22,6 +22,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "menus/CardoriaKey.h"
+#include "menus/SettingMenu.h"
 #include "player/DataModel.h"
 #include "table/AfterDealOffer.h"
 #include "table/BlackJackChip.h"
@@ -331,40 +332,47 @@ void GameScene::setupUserAmountStats() {
                                                               Vec2(440, 80), -1)) {
         addChild(panel, 6);
         const Size panelSize = panel->getContentSize();
-        if (Sprite* inner = manager()->createSpriteAndSetPosition(
-                "balancebutton.png", -1, Vec2(panelSize.width * 0.36f, panelSize.height / 2), -1))
+        // Coin and "BALANCE" are printed on the panel's left and top; the amount sits in its well.
+        const Vec2 well(panelSize.width * 0.49f, panelSize.height * 0.38f);
+        if (Sprite* inner = manager()->createSpriteAndSetPosition("balancebutton.png", -1, well, -1)) {
+            inner->setScale(0.75f);
             panel->addChild(inner);
-        balanceLabel_ = manager()->createLabelAndSetPosition(
-            DataModel::getNumString(balance()), kFont, 40, Color3B::WHITE,
-            Vec2(panelSize.width * 0.36f, panelSize.height / 2), -1, -1);
+        }
+        balanceLabel_ = manager()->createLabelAndSetPosition(DataModel::getNumString(balance()), kFont, 36,
+                                                             Color3B::WHITE, well, -1, -1);
         if (balanceLabel_) panel->addChild(balanceLabel_, 1);
         Menu* buyMenu = Menu::create();
         panel->addChild(buyMenu, 2);
         if (MenuItemImage* buy = MenuItemImage::create("buychipsbutton.png", "buychipsbutton_tap.png",
                                                        [this](Ref* sender) { menuCloseCallback(sender); })) {
-            buy->setPosition(panelSize.width * 0.83f, panelSize.height / 2);
+            buy->setScale(0.8f);
+            buy->setPosition(panelSize.width * 0.86f, panelSize.height * 0.42f);
             buy->setTag(kBuyChipsTag);
             buyMenu->addChild(buy);
         }
     }
 
-    if (Sprite* holder = manager()->createSpriteAndSetPosition("card-holder.png", GameManager::kScaleY,
-                                                               Vec2(size.width - 72, size.height - 74), -1)) {
+    // The shoe's top card and the collector's pile sit in the windows of their trays.
+    const Vec2 holderAt(size.width - 72, size.height - 74), collectorAt(142, size.height - 74);
+    if (Sprite* holder =
+            manager()->createSpriteAndSetPosition("card-holder.png", GameManager::kScaleY, holderAt, -1)) {
         addChild(holder, 3);
         shoeSprite_ = manager()->createSpriteAndSetPosition("card_back.png", GameManager::kScaleX,
-                                                            Vec2(size.width - 80, size.height - 70), -1);
+                                                            holderAt + Vec2(-2, 6), -1);
         if (shoeSprite_) {
-            shoeSprite_->setRotation(-20);
+            shoeSprite_->setScale(shoeSprite_->getScale() * 0.72f);
+            shoeSprite_->setRotation(-8);
             addChild(shoeSprite_, 4);
         }
     }
     if (Sprite* collector = manager()->createSpriteAndSetPosition("card-collector.png", GameManager::kScaleY,
-                                                                  Vec2(142, size.height - 74), -1)) {
+                                                                  collectorAt, -1)) {
         addChild(collector, 3);
         collectorSprite_ = manager()->createSpriteAndSetPosition("card_back.png", GameManager::kScaleX,
-                                                                 Vec2(146, size.height - 70), -1);
+                                                                 collectorAt + Vec2(0, 8), -1);
         if (collectorSprite_) {
-            collectorSprite_->setRotation(20);
+            collectorSprite_->setScale(collectorSprite_->getScale() * 0.72f);
+            collectorSprite_->setRotation(6);
             addChild(collectorSprite_, 4);
         }
     }
@@ -1249,11 +1257,11 @@ void GameScene::hideSideMenuBtn() {
 }
 
 void GameScene::openSettingMenuLayer() {
-    sideMenuOpen_ = false;
     hideSideMenuBtn();
-    if (sideMenuPanel_) sideMenuPanel_->setVisible(false);
-    // The settings popup is not in the game yet.
-    engine::log("GameScene openSettingMenuLayer: no settings popup yet");
+    SettingMenu* settings = SettingMenu::create();
+    if (!settings) return;
+    setKeyBackEnable(false);
+    addChild(settings, 200);
 }
 
 void GameScene::openBuyCoinsLayer(int kind) {

@@ -9,6 +9,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
+#include "menus/BackKeyScreen.h"
 #include "table/CoinCountUp.h"
 #include "table/HintAdvisor.h"
 #include "table/TableButtons.h"
@@ -40,7 +41,7 @@ class UserHand;
 // Seats are numbered 0 (the player's right), 1 (centre), 2 (left); index 3 means the dealer.
 // Every action button runs its handler 0.3 s after the tap; a handler whose button was hidden in
 // the meantime, or that arrives while another action's cards are still flying, does nothing.
-class GameScene : public engine::Layer, public TableHost {
+class GameScene : public engine::Layer, public TableHost, public BackKeyScreen {
 public:
     static constexpr int kTag = 10003;
     static constexpr int kSeatCount = 3;
@@ -139,7 +140,8 @@ public:
     // Refunds the stakes standing on circles that were never dealt (once) and counts the hands
     // left without a result; returns the refund.
     uint64_t collectCurrentTimeTableAmount();
-    void setKeyBackEnable(bool enabled);
+    // Popups turn the back key off while they are open and on again when they close.
+    void setKeyBackEnable(bool enabled) override;
     void hideSideMenuBtn();
     void onKeyReleased(int keyCode);
 
