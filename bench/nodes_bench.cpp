@@ -1,5 +1,9 @@
 // Frame cost of a busy table: 2,000 sprites in a tree, each running a move, scale and fade
 // sequence forever, with and without drawing into the recording renderer.
+// Included: the scheduler and the actions, the scene walk with its transforms, and (second bench)
+// recording every draw call. Left out: pixels. The recording renderer draws nothing, so no texture
+// is uploaded and no pixel is blended; bench/draw_bench.cpp measures drawing through SDL's software
+// renderer against a plain SDL loop.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -1,6 +1,6 @@
 // The yardstick for the game's first window frame: a plain SDL program that opens a window with
 // SDL's default renderer, decodes one full-screen PNG, draws it, presents it and prints "first frame"
-// the moment the frame is shown. bench/window_start.sh times it against the game in paired runs.
+// the moment the frame is shown. bench/window_start.py times it against the game in paired runs.
 //
 //   plain_window FILE.png [software]
 //
