@@ -5,7 +5,7 @@
 
 Each run launches the game with a script that lets one frame pass and then prints a line, and,
 right after it, bench/reference/plain_window (open a window with SDL's default renderer, decode one
-full-screen PNG, present it, print a line). The time is from launch to that line on standard
+full-screen PNG, present it, print a line), and the same plain program on SDL's software renderer. The time is from launch to that line on standard
 output, so it includes the process start, SDL and the display connection, the renderer, the start-up
 of the game and its first presented frame (the splash); it leaves out the exit. The runs are paired
 and the ratio is the median of the per-pair ratios. No sound card is used (SDL_AUDIODRIVER is left as
@@ -69,17 +69,22 @@ def main():
         plain_argv = [plain, background]
         first_line_time(game_argv, env, "first frame")  # warms the page cache
         first_line_time(plain_argv, env, "first frame")
-        games, plains, ratios = [], [], []
+        games, plains, softs, ratios, soft_ratios = [], [], [], [], []
         for _ in range(runs):
             g = first_line_time(game_argv, env, "first frame")
             p = first_line_time(plain_argv, env, "first frame")
+            s = first_line_time(plain_argv + ["software"], env, "first frame")
             games.append(g)
             plains.append(p)
+            softs.append(s)
             ratios.append(g / p)
+            soft_ratios.append(g / s)
         print(f"first window frame, {runs} paired runs (median, min-max):")
-        print(f"  game        {statistics.median(games):7.1f} ms  ({min(games):.1f}-{max(games):.1f})")
-        print(f"  plain SDL   {statistics.median(plains):7.1f} ms  ({min(plains):.1f}-{max(plains):.1f})")
-        print(f"  ratio       {statistics.median(ratios):7.2f} x")
+        print(f"  game                 {statistics.median(games):7.1f} ms  ({min(games):.1f}-{max(games):.1f})")
+        print(f"  plain SDL            {statistics.median(plains):7.1f} ms  ({min(plains):.1f}-{max(plains):.1f})")
+        print(f"  plain SDL, software  {statistics.median(softs):7.1f} ms  ({min(softs):.1f}-{max(softs):.1f})")
+        print(f"  ratio to plain           {statistics.median(ratios):7.2f} x")
+        print(f"  ratio to plain software  {statistics.median(soft_ratios):7.2f} x")
 
         if session > 0 and shutil.which("/usr/bin/time"):
             with open(script, "w") as out:

@@ -4,7 +4,8 @@
 //
 //   plain_window FILE.png [software]
 //
-// "software" asks SDL for its software renderer instead of the default choice.
+// "software" asks SDL for its software renderer instead of the default choice, drawing straight to
+// the window's surface (the way the game's window uses it).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     bool software = argc > 2 && std::strcmp(argv[2], "software") == 0;
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "plain_window: %s\n", SDL_GetError());
         return 1;

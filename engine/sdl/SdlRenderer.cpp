@@ -155,6 +155,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, in
         error = std::string("no renderer for the window: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_RendererInfo info;
+    std::string gl = glRendererName(renderer);
+    log("window renderer: %s%s",
+        SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown",
+        gl.empty() ? "" : (" (" + gl + ")").c_str());
     // Letterboxed: the design area keeps its shape and is scaled to fit the window; mouse events
     // then arrive in design pixels.
     SDL_RenderSetLogicalSize(renderer, designWidth, designHeight);
