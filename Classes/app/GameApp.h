@@ -27,13 +27,16 @@ public:
     // The sound effects loaded at start-up.
     static const std::vector<std::string>& preloadedEffects();
 
+    // The game's exit sequence: every game singleton goes, in the game's fixed order, while the
+    // engine is still up. The destructor runs it; test fixtures run it before engine::shutdown().
+    static void exitSequence();
+
 private:
     void serviceStageA();
     void serviceStageB();
     void serviceStageC();
     void servicePauseStage();
     void serviceResumeStage();
-    void exitSequence();
 
     bool amazonBuild_ = false;
 };

@@ -13,9 +13,12 @@ public:
     // Releases this object when the pool is next drained (end of the frame). Returns this.
     Ref* autorelease();
     unsigned int getReferenceCount() const { return referenceCount_; }
+    // Engine objects alive in the process (created and not yet deleted): what a full shutdown must
+    // bring back to where it started.
+    static long getLiveCount();
 
 protected:
-    Ref() = default;
+    Ref();
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/app/Shutdown.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Clock.h"
@@ -45,13 +46,7 @@ void HeadlessFixture::setUpEngine() {
 }
 
 void HeadlessFixture::tearDownEngine() {
-    Director::destroyInstance();
-    AudioEngine::destroyInstance();
-    SpriteFrameCache::destroyInstance();
-    FontCache::destroyInstance();
-    TextureCache::destroyInstance();
-    FileUtils::destroyInstance();
-    UserDefault::destroyInstance();
+    engine::shutdown();
     Clock::instance().reset();
 }
 

@@ -19,14 +19,5 @@ protected:
         HeadlessFixture::SetUp();
         engine::FileUtils::getInstance()->setSearchPaths(GameApp::resourceSearchPaths());
     }
-    void destroyGameSingletons() override {
-        ServerData::destroyInstance();
-        AppAnalyticsHandler::destroyInstance();
-        ZRVDeal::destroyInstance();
-        NDKManager::destroyInstance();
-        GameManager::destroyInstance();
-        DataModel::destroyInstance();
-        UserDefaultsClass::destroyInstance();
-        BonusTimer::destroyInstance();
-    }
+    void destroyGameSingletons() override { GameApp::exitSequence(); }
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "app/GameApp.h"
 #include "app/GameManager.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Clock.h"
@@ -51,10 +52,7 @@ protected:
 
     void destroyGameSingletons() override {
         UserDefaultsClass::setTaskBannerPresenter(nullptr);
-        DataModel::destroyInstance();
-        BonusTimer::destroyInstance();
-        UserDefaultsClass::destroyInstance();
-        GameManager::destroyInstance();
+        GameApp::exitSequence();
     }
 
     // As after a restart of the game on the same store: a fresh engine, singletons and scene.

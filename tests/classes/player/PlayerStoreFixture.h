@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameApp.h"
+#include "engine/app/Shutdown.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/storage/UserDefault.h"
@@ -36,20 +38,16 @@ protected:
     void TearDown() override {
         UserDefaultsClass::setTaskBannerPresenter(nullptr);
         destroySingletons();
-        engine::UserDefault::destroyInstance();
+        engine::shutdown();
         engine::Clock::instance().reset();
         std::filesystem::remove_all(folder_);
     }
 
     // As after a restart of the game: every singleton goes, the store file stays.
-    static void destroySingletons() {
-        DataModel::destroyInstance();
-        BonusTimer::destroyInstance();
-        UserDefaultsClass::destroyInstance();
-    }
+    static void destroySingletons() { GameApp::exitSequence(); }
     static void restart() {
         destroySingletons();
-        engine::UserDefault::destroyInstance();
+        engine::shutdown();
     }
 
     static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }

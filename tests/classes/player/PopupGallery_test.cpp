@@ -53,10 +53,7 @@ protected:
     void destroyGameSingletons() override {
         if (engine::Director* director = engine::Director::getInstanceIfCreated())
             director->setRenderer(nullptr);
-        DataModel::destroyInstance();
-        BonusTimer::destroyInstance();
-        UserDefaultsClass::destroyInstance();
-        GameManager::destroyInstance();
+        GameApp::exitSequence();
     }
 
     // A few frames, then the frame drawn and saved as gallery/<name>.png. Returns false when the

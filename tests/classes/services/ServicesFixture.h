@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/BuildSettings.h"
+#include "app/GameApp.h"
 #include "app/GameManager.h"
 #include "commerce/ZRVDeal.h"
 #include "engine/director/Director.h"
@@ -73,16 +74,7 @@ protected:
         BuildSettings::destroyInstance();
         NativePeer::install(nullptr);
     }
-    void destroyGameSingletons() override {
-        ServerData::destroyInstance();
-        AppAnalyticsHandler::destroyInstance();
-        ZRVDeal::destroyInstance();
-        NDKManager::destroyInstance();
-        DataModel::destroyInstance();
-        UserDefaultsClass::destroyInstance();
-        BonusTimer::destroyInstance();
-        GameManager::destroyInstance();
-    }
+    void destroyGameSingletons() override { GameApp::exitSequence(); }
 
     // Runs frames until every HTTP answer reached its callback (a few frames at most).
     void deliverHttp() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Shutdown.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/MainThreadQueue.h"
@@ -60,9 +61,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance()->drain();
-        engine::MainThreadQueue::getInstance().clear();
+        engine::shutdown();
         engine::Clock::instance().reset();
     }
 

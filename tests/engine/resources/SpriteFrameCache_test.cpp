@@ -57,10 +57,7 @@ protected:
         cache = SpriteFrameCache::getInstance();
     }
     void TearDown() override {
-        SpriteFrameCache::destroyInstance();
-        EngineTest::TearDown();
-        TextureCache::destroyInstance();
-        FileUtils::destroyInstance();
+        EngineTest::TearDown();  // the one shutdown takes the caches and the file lookup too
         fs::remove_all(root);
     }
     void write(const std::string& relative, const std::string& content) {

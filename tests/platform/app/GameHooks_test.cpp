@@ -25,11 +25,7 @@ protected:
         Deck::setScriptedCards({});
         HeadlessFixture::TearDown();
     }
-    void destroyGameSingletons() override {
-        NDKManager::destroyInstance();
-        GameManager::destroyInstance();
-        DataModel::destroyInstance();
-    }
+    void destroyGameSingletons() override { GameApp::exitSequence(); }
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/app/Shutdown.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -86,9 +87,7 @@ protected:
     void TearDown() override {
         engine::logging::setSink(nullptr);
         engine::logging::clearSecrets();
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance()->drain();
-        engine::UserDefault::destroyInstance();
+        engine::shutdown();
         engine::Clock::instance().reset();
         std::string command = "rm -rf '" + folder_ + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
