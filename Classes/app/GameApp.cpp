@@ -15,6 +15,7 @@
 #include "services/AppAnalyticsHandler.h"
 #include "services/NDKManager.h"
 #include "services/ServerData.h"
+#include "services/ZRVChartBoostHandler.h"
 #include "table/GameScene.h"
 
 using namespace engine;
@@ -111,7 +112,7 @@ void GameApp::serviceStageB() {
 }
 
 void GameApp::serviceStageC() {
-    // To come: ZRVChartBoostHandler.
+    ZRVChartBoostHandler::getInstance();
     ServerData::getInstance()->hitServer(ServerData::kNotificationTemplates, "");
 }
 
@@ -136,7 +137,7 @@ void GameApp::exitSequence() {
     BonusTimer::destroyInstance();
     // The configuration holder joins the one shutdown too, after the stored records it reads.
     ServerData::destroyInstance();
-    // To come: ZRVChartBoostHandler.
+    ZRVChartBoostHandler::destroyInstance();
     ZRVDeal::destroyInstance();
     AppAnalyticsHandler::destroyInstance();
     NDKManager::destroyInstance();

@@ -1,6 +1,7 @@
 #include "cards/Deck.h"
 
 #include "cards/Card.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 
 namespace {
@@ -62,14 +63,35 @@ Card* Deck::dealCardUsed(int rankCode, int suit) {
     const int value = valueForRankCode(rankCode);
     // A shoe used up to its very end has nothing left to look at: start a fresh one rather than
     // hand out no card at all.
-    if (nextCard_ >= getCardCount()) shuffle();
+    bool freshShoe = false;
+    if (nextCard_ >= getCardCount()) {
+        shuffle();
+        freshShoe = true;
+    }
     Card* examined = nullptr;
     while (nextCard_ < getCardCount()) {
         examined = cards_[nextCard_++].get();
         if (examined->getValue() == value && examined->getSuit() == suit) return examined;
-        if (nextCard_ == kLastCardIndex) shuffle();
+        if (nextCard_ == kLastCardIndex) {
+            // A whole fresh shoe without the card: the shoe does not hold it (a suit outside 0-3,
+            // a value outside 1-13). Give up instead of reshuffling forever.
+            if (freshShoe) {
+                engine::log("Deck::dealCardUsed: no card of rank code %d and suit %d in the shoe; dealt %s",
+                            rankCode, suit, examined->toString().c_str());
+                return examined;
+            }
+            shuffle();
+            freshShoe = true;
+        }
     }
     return examined;
+}
+
+Card* Deck::discardCard() {
+    if (nextCard_ >= kReshufflePoint) shuffle();
+    if (nextCard_ >= getCardCount()) return nullptr;
+    // No scripted card is brought forward: those stay for the cards the table shows.
+    return cards_[nextCard_++].get();
 }
 
 int Deck::cardsLeft() const {

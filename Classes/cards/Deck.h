@@ -28,8 +28,13 @@ public:
     // The next card; reshuffles first when half the shoe has been used.
     Card* dealCard();
     // Draws forward until the wanted card turns up; every card looked at is used up.
-    // rankCode 0 Ace, 1 Jack, 2 Queen, 3 King, other numbers are the value itself.
+    // rankCode 0 Ace, 1 Jack, 2 Queen, 3 King, other numbers are the value itself. The scan
+    // reshuffles at the shoe's last card at most once; a card the shoe does not hold gives up after
+    // that fresh shoe and returns the last card looked at.
     Card* dealCardUsed(int rankCode, int suit);
+    // The next card, used up without being shown (a biased seat's normal draw): like dealCard,
+    // but the scripted cards are left for the cards shown.
+    Card* discardCard();
     int cardsLeft() const;
 
     int getNextCardIndex() const { return nextCard_; }

@@ -1,5 +1,7 @@
 #include "services/NDKManager.h"
 
+#include <strings.h>
+
 #include <climits>
 
 #include "app/GameManager.h"
@@ -21,6 +23,8 @@
 #include "player/UserDefaultsClass.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/NDKHelper.h"
+#include "services/ServerData.h"
+#include "services/ZRVChartBoostHandler.h"
 
 using namespace engine;
 
@@ -233,7 +237,41 @@ void NDKManager::showNotificationWithCompleteTask(int task, int progress) {
         MoveTo::create(0.5f, Vec2(win.width * 0.5f, win.height + bannerHeight)), done, nullptr));
 }
 
+namespace {
+// 0 none, 1 the ad-network plug-in, 2 the Java side; "AA" and "CC" need the use count where it counts.
+int advertisementSource(const std::string& text, bool useCountReached) {
+    auto is = [&text](const char* code) { return strcasecmp(text.c_str(), code) == 0; };
+    if (is("A") || (is("AA") && useCountReached)) return 2;
+    if (is("C") || (is("CC") && useCountReached)) return 1;
+    return 0;
+}
+}  // namespace
+
 void NDKManager::showAdvertisement(int place) {
-    // The interstitial decision follows with the remote configuration and the ad network.
-    (void)place;
+    AppAnalyticsHandler* profile = AppAnalyticsHandler::getInstance();
+    ServerData* configuration = ServerData::getInstance();
+    UserDefault* store = UserDefault::getInstance();
+    int source = 0;
+    if (place == kLobbyPlace) {
+        if (profile->getis_buyer()) return;
+        configuration->setcoverAdvPending(false);
+        const bool useCountReached = store->getIntegerForKey("kAppiraterUseCount", 0) >= 2;
+        source = advertisementSource(configuration->getserver_banner_advertisement(), useCountReached);
+        store->setIntegerForKey("advertisement", source);
+    } else if (place == kTablePlace) {
+        if (profile->getis_buyer()) return;
+        if (profile->getgames_won_since_advert() < configuration->getserver_frequency_of_ads()) return;
+        profile->setgames_won_since_advert(0);
+        store->setIntegerForKey("no_games_show_advert", 0);
+        source = advertisementSource(configuration->getserver_inside_advertisement(), true);
+        store->setIntegerForKey("advertisement", source);
+        if (source != 0) store->setBoolForKey("adv_shown_in_session", true);
+    } else {
+        return;
+    }
+    if (source == 2) {
+        sendMessageWithParams("checkForAddvertisement");
+    } else if (source == 1) {
+        ZRVChartBoostHandler::getInstance()->showAdv(place);
+    }
 }

@@ -6,12 +6,15 @@
 #include "app/GameApp.h"
 #include "engine/app/Shutdown.h"
 #include "platform/app/GameHooks.h"
+#include "platform/desktop/DesktopAdNetwork.h"
 #include "platform/desktop/DesktopNativePeer.h"
+#include "services/AdNetworkPlugin.h"
 #include "services/NDKHelper.h"
 
 namespace desktop {
 namespace {
 std::unique_ptr<DesktopNativePeer> g_peer;
+std::unique_ptr<DesktopAdNetwork> g_adNetwork;
 
 // The Java side's stand-in answers the game's bridge calls from the first one at start-up; it goes
 // with the one shutdown, after the game's exit sequence.
@@ -24,12 +27,23 @@ void installDesktopPeer() {
         g_peer.reset();
     });
 }
+
+// The ad network's stand-in, there before the game's ad listener is created at start-up.
+void installDesktopAdNetwork() {
+    g_adNetwork = std::make_unique<DesktopAdNetwork>();
+    AdNetworkPlugin::install(g_adNetwork.get());
+    engine::addShutdownStep("DesktopAdNetwork", [] {
+        AdNetworkPlugin::install(nullptr);
+        g_adNetwork.reset();
+    });
+}
 }  // namespace
 
 GameParts cardoriaGameParts() {
     GameParts parts;
     parts.createApp = [] {
         installDesktopPeer();
+        installDesktopAdNetwork();
         return new GameApp();
     };
     parts.loadSettings = [](const std::string& file, std::string& error) {

@@ -194,3 +194,30 @@ TEST_F(DeckTest, ScriptedCardNotInTheShoeIsSkipped) {
     EXPECT_TRUE(Deck::getScriptedCards().empty());
     EXPECT_EQ(deck.cardsLeft(), 415);
 }
+
+TEST_F(DeckTest, ACardTheShoeDoesNotHoldGivesUpAfterOneFreshShoe) {
+    const struct { int rankCode, suit; } missing[] = {{0, 4}, {3, -1}, {20, 0}, {14, 2}};
+    for (const auto& c : missing) {
+        Deck deck;
+        deck.shuffle();
+        for (int i = 0; i < 100; ++i) deck.dealCard();
+        Card* card = deck.dealCardUsed(c.rankCode, c.suit);
+        ASSERT_NE(card, nullptr) << c.rankCode << "/" << c.suit;
+        // The rest of this shoe, then one fresh shoe up to its last card.
+        EXPECT_EQ(deck.getNextCardIndex(), Deck::kLastCardIndex);
+        EXPECT_EQ(deck.getCardAt(Deck::kLastCardIndex - 1), card);
+        for (const auto& entry : countPairs(deck)) EXPECT_EQ(entry.second, 8);
+    }
+}
+
+TEST_F(DeckTest, ADiscardedCardLeavesTheScriptedCardsForTheTable) {
+    Deck::setScriptedCards({{1, 0}, {13, 1}});
+    Deck deck;
+    deck.shuffle();
+    Card* discarded = deck.discardCard();
+    ASSERT_NE(discarded, nullptr);
+    EXPECT_EQ(deck.getNextCardIndex(), 1);
+    EXPECT_EQ(deck.dealCard()->toString(), "Ace of Spades");
+    EXPECT_EQ(deck.dealCard()->toString(), "King of Hearts");
+    Deck::setScriptedCards({});
+}
