@@ -27,7 +27,9 @@
 #include "player/DataModel.h"
 #include "player/UserDefaultsClass.h"
 #include "player/UserStats.h"
+#include "services/AppAnalyticsHandler.h"
 #include "services/NDKManager.h"
+#include "services/ServerData.h"
 
 using namespace engine;
 
@@ -66,13 +68,23 @@ Lobby::EntryPopup Lobby::chooseEntryPopup(const EntryFacts& facts) {
 }
 
 Lobby::EntryFacts Lobby::currentEntryFacts() {
+    AppAnalyticsHandler* profile = AppAnalyticsHandler::getInstance();
     UserDefault* store = UserDefault::getInstance();
     EntryFacts facts;
-    facts.receiptPending = !store->getStringForKey("receipt", "").empty();
+    facts.receiptPending = !profile->getreceipt().empty();
     facts.arrearsCoins = store->getIntegerForKey("arear_coins", 0);
+    facts.friendsAccepted = !profile->getnewly_accepted_ids().empty();
     facts.raterShownThisLaunch = DataModel::sharedDataModel()->getRatingPopupShown();
     facts.raterCloseCount = store->getIntegerForKey("android_close_rating", 0);
-    facts.gamesPlayed = store->getIntegerForKey("total_games_played", 0);
+    facts.gamesPlayed = profile->gettotal_games_played();
+    // The configuration service's values, or its built-in start values before it exists.
+    if (ServerData* server = ServerData::getInstanceIfCreated()) {
+        facts.serverOffersRater = server->getserver_show_special_popup_2();
+        facts.raterAfterGames = server->getserver_after_xgames_show_specialpopup();
+    } else {
+        facts.serverOffersRater = false;
+        facts.raterAfterGames = 50;
+    }
     return facts;
 }
 
@@ -288,7 +300,7 @@ void Lobby::menuCloseCallback(Ref* sender) {
             openInstructionPageLayer();
             break;
         case kFacebookTag:
-            if (UserDefault::getInstance()->getIntegerForKey("loggedas", 0) != 0)
+            if (AppAnalyticsHandler::getInstance()->getlogged_as() != 0)
                 openInviteFriendsPopup();
             else
                 NDKManager::sendMessageWithParams("loginButtonClicked");

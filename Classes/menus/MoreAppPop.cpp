@@ -1,5 +1,7 @@
 #include "menus/MoreAppPop.h"
 
+#include <algorithm>
+
 #include "app/BuildSettings.h"
 #include "app/GameManager.h"
 #include "engine/base/Log.h"
@@ -160,8 +162,10 @@ void MoreAppPop::showApps(const std::string& body) {
     const float step = rowHeight * 1.1f;
     scroll->setInnerContainerSize(Size(visible.width, step * shownApps));
 
-    // Built from the last app up, so the first app of the answer hangs at the top.
-    float top = step * 0.05f + rowHeight;
+    // Built from the last app up, so the first app of the answer hangs at the top; a short list
+    // starts right under the top of the view rather than at its bottom.
+    const float spare = std::max(0.0f, scroll->getContentSize().height - step * shownApps);
+    float top = spare + step * 0.05f + rowHeight;
     for (int index = static_cast<int>(apps.size()) - 1; index >= 0; --index) {
         if (apps[index].getType() != Value::Type::MAP) continue;
         const ValueMap& app = apps[index].asValueMap();

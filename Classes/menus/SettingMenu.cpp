@@ -16,6 +16,7 @@
 #include "menus/BackKeyScreen.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
+#include "services/AppAnalyticsHandler.h"
 #include "services/NDKManager.h"
 
 using namespace engine;
@@ -137,7 +138,8 @@ void SettingMenu::createComponent() {
     }
 
     // The support id is laid out for the support team's builds but stays hidden.
-    std::string uniqueId = store->getStringForKey("uniqueId", "");
+    std::string uniqueId = AppAnalyticsHandler::getInstance()->getunique_id();
+    if (uniqueId.empty()) uniqueId = store->getStringForKey("uniqueId", "");
     Node* support = imageOrStandIn("supportid_bar.png", kNoScale, pointAt(board, 0.5f, 0.0f));
     if (Label* id = manager->createLabelAndSetPosition("ID-" + uniqueId, kFont, 36, Color3B::WHITE,
                                                        pointAt(support, 0.5f, 0.5f), kNoScale, -1))
@@ -160,19 +162,18 @@ void SettingMenu::menuCB(Ref* sender) {
     GameManager* manager = GameManager::sharedGameManager();
     auto* button = dynamic_cast<Node*>(sender);
     if (!button) return;
-    UserDefault* store = UserDefault::getInstance();
     switch (button->getTag()) {
         case kSoundTag: {
             const bool on = !manager->isSoundOn();
             // Effects still playing stop while the front end still hears the sound as on.
             if (!on) manager->stopAllEffects();
-            store->setBoolForKey("sound", on);
+            AppAnalyticsHandler::getInstance()->setsound(on);
             showSwitch(kSoundTag, on);
             break;
         }
         case kMusicTag: {
             const bool on = !manager->isMusicOn();
-            store->setBoolForKey("music", on);
+            AppAnalyticsHandler::getInstance()->setmusic(on);
             if (on)
                 manager->resumeBackGroundMusic();
             else

@@ -94,7 +94,7 @@ TEST_F(LobbyTest, PendingReceiptSuppressesArrearsAndGivesTheBackKeyBack) {
     // The re-send cannot run yet and ends as a failure: the back key works again.
     EXPECT_TRUE(lobby->isKeyBackEnabled());
 
-    store()->setStringForKey("receipt", "");
+    AppAnalyticsHandler::getInstance()->updateInAppPurchaseReceiptId("");
     openLobby();
     EXPECT_NE(findTag(runningScene(), DataModel::kArearsPopupTag), nullptr);
 }
@@ -211,8 +211,27 @@ TEST_F(LobbyTest, LeaderboardAndFacebookButtonsSendTheirMessages) {
     tap(button(Lobby::kFacebookTag));
     EXPECT_EQ(sentMessages(), (std::vector<std::string>{"showLeaderBoard", "loginButtonClicked"}));
     // Logged in: the invite popup's turn, which opens nothing yet and sends nothing.
-    store()->setIntegerForKey("loggedas", 1);
+    AppAnalyticsHandler::getInstance()->setlogged_as(1);
     tap(button(Lobby::kFacebookTag));
     EXPECT_EQ(sentMessages().size(), 2u);
+    EXPECT_TRUE(lobby->isKeyBackEnabled());
+}
+
+TEST_F(LobbyTest, RaterOfferedOnEntryOncePerLaunch) {
+    ServerData* server = ServerData::getInstance();
+    server->setserver_show_special_popup_2(true);
+    server->setserver_after_xgames_show_specialpopup(10);
+    store()->setIntegerForKey("total_games_played", 11);
+    openLobby();
+    auto raterOpen = [this] {
+        return find(lobby, [](Node* n) { return n->getClassName() == "Layer" && n->getChildByTag(2325); }) !=
+               nullptr;
+    };
+    EXPECT_TRUE(raterOpen());
+    EXPECT_TRUE(DataModel::sharedDataModel()->getRatingPopupShown());
+    EXPECT_FALSE(lobby->isKeyBackEnabled());
+
+    openLobby();
+    EXPECT_FALSE(raterOpen()) << "a second entry in the same launch";
     EXPECT_TRUE(lobby->isKeyBackEnabled());
 }

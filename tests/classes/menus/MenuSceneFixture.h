@@ -22,9 +22,11 @@
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"
 #include "player/UserDefaultsClass.h"
+#include "services/AppAnalyticsHandler.h"
 #include "services/NDKHelper.h"
 #include "services/NDKManager.h"
 #include "services/NativePeer.h"
+#include "services/ServerData.h"
 #include "support/HeadlessFixture.h"
 
 // The other side of the bridge, keeping the names of the messages the game sends.
@@ -37,7 +39,9 @@ public:
         if (engine::json::parse(text, message) && message.getType() == engine::Value::Type::MAP) {
             const engine::ValueMap& map = message.asValueMap();
             auto name = map.find("calling_method_name");
-            if (name != map.end()) messages.push_back(name->second.asString());
+            // The profile asks for the device description when it is created; that is not the menus' doing.
+            if (name != map.end() && name->second.asString() != "getAnalyticsEvents")
+                messages.push_back(name->second.asString());
         }
         return true;
     }
@@ -69,6 +73,8 @@ protected:
 
     void destroyGameSingletons() override {
         NDKManager::destroyInstance();
+        AppAnalyticsHandler::destroyInstance();
+        ServerData::destroyInstance();
         NativePeer::install(nullptr);
         UserDefaultsClass::setTaskBannerPresenter(nullptr);
         engine::network::HttpClient::destroyInstance();

@@ -50,6 +50,7 @@ TEST_F(SettingMenuTest, SoundSwitchIsStoredAndObeyed) {
     const size_t tapsBefore = soundsPlayed("button_tap.mp3");
     tap(switchOf(SettingMenu::kSoundTag));
     EXPECT_FALSE(store()->getBoolForKey("sound", true));
+    EXPECT_FALSE(AppAnalyticsHandler::getInstance()->getsound());
     EXPECT_EQ(switchOf(SettingMenu::kSoundTag)->getImageName(), "offbutton.png");
     EXPECT_GE(audio()->count("stopAllEffects"), 1u);
     // Already silent for the very tap that switched it off, and for every effect after it.
@@ -67,6 +68,7 @@ TEST_F(SettingMenuTest, MusicSwitchPausesAndResumesTheBackgroundTrack) {
     ASSERT_NE(open(), nullptr);
     tap(switchOf(SettingMenu::kMusicTag));
     EXPECT_FALSE(store()->getBoolForKey("music", true));
+    EXPECT_FALSE(AppAnalyticsHandler::getInstance()->getmusic());
     EXPECT_EQ(audio()->count("pauseBackgroundMusic"), 1u);
     tap(switchOf(SettingMenu::kMusicTag));
     EXPECT_TRUE(store()->getBoolForKey("music", false));

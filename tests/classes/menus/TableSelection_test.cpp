@@ -56,10 +56,11 @@ TEST_F(TableSelectionTest, HighlightsTheTableSuggestedForTheBalance) {
         EXPECT_EQ(DataModel::sharedDataModel()->getSelectedTable(), c.table);
         EXPECT_EQ(screen->getTableButton(c.table)->getImageName(), c.highlighted);
         EXPECT_EQ(screen->getTableButton(3)->getImageName(), c.noLimit);
-        for (int other = 1; other <= 2; ++other)
-            if (other != c.table)
-                EXPECT_EQ(screen->getTableButton(other)->getImageName(),
-                          "decks" + std::to_string(other) + ".png");
+        for (int other = 1; other <= 2; ++other) {
+            if (other == c.table) continue;
+            EXPECT_EQ(screen->getTableButton(other)->getImageName(),
+                      "decks" + std::to_string(other) + ".png");
+        }
         EXPECT_EQ(store()->getIntegerForKey("current_scene_code", 0), 10002);
     }
 }
