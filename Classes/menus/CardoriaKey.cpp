@@ -1,17 +1,16 @@
 #include "menus/CardoriaKey.h"
 
 #include "app/GameManager.h"
+#include "engine/base/Create.h"
 
 using namespace engine;
 
 CardoriaKey* CardoriaKey::create(const std::string& normal, const std::string& selected, float scaleType,
                                  const Vec2& position, const MenuCallback& callback, int tag) {
-    auto* key = new CardoriaKey();
-    if (!key->initWithNormalImage(normal, selected, callback)) {
-        key->release();
-        return nullptr;
-    }
-    key->autorelease();
+    CardoriaKey* key = finishCreateWith(new CardoriaKey(), [&](CardoriaKey* made) {
+        return made->initWithNormalImage(normal, selected, callback);
+    });
+    if (key == nullptr) return nullptr;
     const int type = static_cast<int>(scaleType);
     if (scaleType == static_cast<float>(type) && type >= GameManager::kScaleX &&
         type <= GameManager::kScaleFitted)

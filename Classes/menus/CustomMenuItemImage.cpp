@@ -1,6 +1,7 @@
 #include "menus/CustomMenuItemImage.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 
 using namespace engine;
 
@@ -11,13 +12,9 @@ constexpr int kDelayedTapTag = 7502;
 
 CustomMenuItemImage* CustomMenuItemImage::create(const std::string& normal, const std::string& selected,
                                                  const MenuCallback& callback) {
-    auto* item = new CustomMenuItemImage();
-    if (!item->initWithNormalImage(normal, selected, callback)) {
-        item->release();
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return finishCreateWith(new CustomMenuItemImage(), [&](CustomMenuItemImage* item) {
+        return item->initWithNormalImage(normal, selected, callback);
+    });
 }
 
 bool CustomMenuItemImage::initWithNormalImage(const std::string& normal, const std::string& selected,

@@ -1,5 +1,6 @@
 #include "menus/RemoteSprite.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
@@ -15,18 +16,12 @@ using engine::network::HttpResponse;
 int RemoteSprite::retryLimit_ = 3;
 
 RemoteSprite* RemoteSprite::createWithURL(const std::string& url, const std::string& placeholder) {
-    auto* sprite = new RemoteSprite();
-    if (!sprite->initWithURL(url, placeholder)) {
-        sprite->release();
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return finishCreateWith(new RemoteSprite(),
+                            [&](RemoteSprite* sprite) { return sprite->initWithURL(url, placeholder); });
 }
 
 RemoteSprite::~RemoteSprite() {
     abandonRequest();
-    for (Texture* texture : textures_) texture->release();
 }
 
 bool RemoteSprite::initWithURL(const std::string& url, const std::string& placeholder) {
@@ -60,8 +55,7 @@ void RemoteSprite::reDownload() {
 void RemoteSprite::abandonRequest() {
     if (request_ == nullptr) return;
     request_->setResponseCallback(nullptr);
-    request_->release();
-    request_ = nullptr;
+    request_.reset();
 }
 
 void RemoteSprite::download() {
@@ -71,16 +65,14 @@ void RemoteSprite::download() {
     request->setRequestType(HttpRequest::Type::GET);
     request->setTag(url_);
     request->setResponseCallback([this](HttpClient*, HttpResponse* response) { onResponse(response); });
-    request_ = request;  // our reference, kept while in flight
+    request_ = request;
+    request->release();  // the maker's reference: request_ and the client hold their own
     HttpClient::getInstance()->send(request);
 }
 
 void RemoteSprite::onResponse(HttpResponse* response) {
     // This request is done; its callback is running, so it is let go without touching the callback.
-    if (request_ != nullptr && response->getHttpRequest() == request_) {
-        request_->release();
-        request_ = nullptr;
-    }
+    if (request_ && response->getHttpRequest() == request_.get()) request_.reset();
     Texture* picture = nullptr;
     if (response->isSucceed()) {
         const std::vector<char>& body = *response->getResponseData();
@@ -89,8 +81,7 @@ void RemoteSprite::onResponse(HttpResponse* response) {
     }
     if (picture != nullptr) {
         failures_ = 0;
-        picture->retain();
-        textures_.push_back(picture);
+        textures_.emplace_back(picture);
         setTexture(picture);
         return;
     }

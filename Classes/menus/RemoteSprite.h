@@ -2,14 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+#include "engine/network/HttpRequest.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/Texture.h"
 
 namespace engine {
-class Texture;
 namespace network {
-class HttpRequest;
 class HttpResponse;
-}  // namespace network
+}
 }  // namespace engine
 
 // A sprite whose picture is downloaded from a URL (friends' pictures, more-apps icons). It shows a
@@ -45,8 +46,8 @@ protected:
     void onResponse(engine::network::HttpResponse* response);
 
     std::string url_;
-    engine::network::HttpRequest* request_ = nullptr;  // retained while in flight
+    engine::RefPtr<engine::network::HttpRequest> request_;  // while in flight
     int failures_ = 0;
-    std::vector<engine::Texture*> textures_;  // retained, made by this sprite
+    std::vector<engine::RefPtr<engine::Texture>> textures_;  // made by this sprite
     static int retryLimit_;
 };

@@ -2,6 +2,8 @@
 
 #include "app/GameManager.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
 #include "player/DataModel.h"
 #include "table/TableHost.h"
@@ -16,14 +18,10 @@ constexpr int kDragCopyZOrder = 10;
 
 BlackJackChip* BlackJackChip::create(const std::string& normalImage, const std::string& pressedImage,
                                      float scaleMode, const Vec2& position, int value) {
-    auto* chip = new BlackJackChip();
-    if (!chip->init(normalImage, pressedImage, "", ui::TextureResType::LOCAL) ||
-        !chip->initializeComponent(normalImage, pressedImage, scaleMode, position, value)) {
-        chip->release();
-        return nullptr;
-    }
-    chip->autorelease();
-    return chip;
+    return finishCreateWith(new BlackJackChip(), [&](BlackJackChip* chip) {
+        return chip->init(normalImage, pressedImage, "", ui::TextureResType::LOCAL) &&
+               chip->initializeComponent(normalImage, pressedImage, scaleMode, position, value);
+    });
 }
 
 bool BlackJackChip::initializeComponent(const std::string& normalImage, const std::string& pressedImage,
@@ -68,7 +66,7 @@ bool BlackJackChip::initializeComponent(const std::string& normalImage, const st
 
 void BlackJackChip::onChipTouch(Widget::TouchEventType type) {
     // The table may rebuild its chip set from inside these calls.
-    retain();
+    const RefPtr<Ref> keepAlive(this);
     TableHost* table = TableHost::findFrom(this);
     switch (type) {
         case Widget::TouchEventType::BEGAN:
@@ -93,7 +91,6 @@ void BlackJackChip::onChipTouch(Widget::TouchEventType type) {
             if (table) table->chipSetMenuItemCallBack(this, getTouchEndPosition());
             break;
     }
-    release();
 }
 
 void BlackJackChip::selectChipAnimation() {

@@ -7,7 +7,9 @@
 #include "app/GameManager.h"
 #include "cards/Card.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
@@ -47,16 +49,8 @@ void showSumOfStakes(UserHand* first, UserHand* second) {
 }  // namespace
 
 BlackJackUserHand* BlackJackUserHand::create() {
-    auto* seat = new BlackJackUserHand();
-    if (!seat->init()) {
-        seat->release();
-        return nullptr;
-    }
-    seat->autorelease();
-    return seat;
+    return finishCreate(new BlackJackUserHand());
 }
-
-BlackJackUserHand::~BlackJackUserHand() = default;
 
 bool BlackJackUserHand::init() {
     if (!Layer::init()) return false;
@@ -103,12 +97,11 @@ void BlackJackUserHand::addCardOnCardoriaBoard(Card* card, int hand, int nextSea
     }
     if (marker == 18) {
         sprite->setResponseCallBack([this, nextSeat, pass] {
-            retain();
+            const RefPtr<Ref> keepAlive(this);
             if (TableHost* table = TableHost::findFrom(this)) table->showCardsOnTable(nextSeat, pass);
             setPositionOfUserHandScore(kCTypeFirstHand, Vec2::ZERO, false);
             if (firstHand_->getBlackjackValue() == 21)
                 firstHand_->setPositionOfHandStatusBG(kCardStatusBlackjack, 0, 0, false);
-            release();
         });
     }
     target->addChild(sprite, kHandZOrder);
@@ -136,26 +129,24 @@ void BlackJackUserHand::addNewCardOnUserHand(Card* card, int value, Node* shoeSp
     if (firstHand_->getIsWorking()) {
         firstHand_->addCard(card);
         addCardObjectOnDeck(card, kCTypeFirstHand, shoeSprite, [this, value, continuation] {
-            retain();
+            const RefPtr<Ref> keepAlive(this);
             setPositionOfUserHandScore(kCTypeFirstHand, Vec2::ZERO, false);
             if (firstHand_->getBlackjackValue() > 21)
                 firstHand_->setPositionOfHandStatusBG(kCardStatusBust, 0, 0, false);
             if (secondHand_->getIsWorking() && firstHand_->getBetBox())
                 firstHand_->getBetBox()->setVisible(true);
             if (continuation) continuation(value, false);
-            release();
         });
     } else if (secondHand_->getIsWorking()) {
         secondHand_->addCard(card);
         addCardObjectOnDeck(card, kCTypeSecondHand, shoeSprite, [this, value, continuation] {
-            retain();
+            const RefPtr<Ref> keepAlive(this);
             setPositionOfUserHandScore(kCTypeSecondHand, Vec2::ZERO, false);
             if (secondHand_->getBlackjackValue() > 21)
                 secondHand_->setPositionOfHandStatusBG(kCardStatusBust, 0, 0, false);
             if (firstHand_->getStatus() == kCardStatusBust && firstHand_->getBetBox())
                 firstHand_->getBetBox()->setVisible(false);
             if (continuation) continuation(value, true);
-            release();
         });
     }
 }
@@ -166,10 +157,9 @@ void BlackJackUserHand::addCardObjectAccToHand(Card* card, int hand, Node* shoeS
     if (card == nullptr || target == nullptr) return;
     target->addCard(card);
     addCardObjectOnDeck(card, hand, shoeSprite, [this, hand, continuation] {
-        retain();
+        const RefPtr<Ref> keepAlive(this);
         if (continuation) continuation();
         setPositionOfUserHandScore(hand, Vec2::ZERO, false);
-        release();
     });
 }
 
@@ -203,12 +193,11 @@ void BlackJackUserHand::splitModeActiveForCurrentDeck(int seatIndex, Continuatio
     DrawCard* moved = firstCards.size() > 1 ? firstCards[1] : nullptr;
     DrawCard* staying = firstCards.empty() ? nullptr : firstCards[0];
     if (moved) {
-        moved->retain();
+        const RefPtr<DrawCard> keep(moved);
         moved->removeFromParentAndCleanup(false);
         secondHand_->addChild(moved, kHandZOrder);
         secondHand_->appendCardSprite(moved);
         moved->setHandType(kCTypeSecondHand);
-        moved->release();
     }
     firstHand_->setCardSprites(staying ? std::vector<DrawCard*>{staying} : std::vector<DrawCard*>{});
 
@@ -235,7 +224,7 @@ void BlackJackUserHand::splitModeActiveForCurrentDeck(int seatIndex, Continuatio
         });
     }
     auto firstLanded = [this, stake, cardWidth, continuation] {
-        retain();
+        const RefPtr<Ref> keepAlive(this);
         Vec2 position = firstHand_->getCardPosition();
         position.x -= cardWidth / 2;
         firstHand_->setCardPosition(position);
@@ -254,7 +243,6 @@ void BlackJackUserHand::splitModeActiveForCurrentDeck(int seatIndex, Continuatio
         firstHand_->setTotalAmountOfBet(stake);
         showSumOfStakes(firstHand_, secondHand_);
         if (continuation) continuation();
-        release();
     };
     if (staying)
         staying->splitCardMoveAnimation(firstCard, firstLanded);
@@ -270,7 +258,7 @@ void BlackJackUserHand::splitModeActiveForCurrentDeck(int seatIndex, Continuatio
 
 void BlackJackUserHand::DoublingDownForCurrentDeck(Card* card, Node* shoeSprite, Continuation continuation) {
     addNewCardOnUserHand(card, 0, shoeSprite, [this, continuation](int, bool) {
-        retain();
+        const RefPtr<Ref> keepAlive(this);
         UserHand* doubling = firstHand_->getIsWorking()    ? firstHand_
                              : secondHand_->getIsWorking() ? secondHand_
                                                            : nullptr;
@@ -289,7 +277,6 @@ void BlackJackUserHand::DoublingDownForCurrentDeck(Card* card, Node* shoeSprite,
         }
         showSumOfStakes(firstHand_, secondHand_);
         if (continuation) continuation();
-        release();
     });
 }
 
@@ -347,19 +334,20 @@ void BlackJackUserHand::setTouchEnabledForBetAmountBG(bool enabled) {
 }
 
 void BlackJackUserHand::sweepHand(UserHand* hand, Node* collectorSprite, Continuation landed) {
-    auto swept = std::make_shared<std::vector<DrawCard*>>(hand->getCardSprites());
+    const std::vector<DrawCard*> cards = hand->getCardSprites();
+    auto swept = std::make_shared<std::vector<RefPtr<DrawCard>>>(cards.begin(), cards.end());
     if (swept->empty()) {
         if (landed) landed();
         return;
     }
     auto arrived = std::make_shared<size_t>(0);
-    for (DrawCard* card : *swept) {
+    for (DrawCard* card : cards) {
         card->cardCollectMoveAnimation(collectorSprite, [hand, swept, arrived, landed] {
             if (++*arrived < swept->size()) return;
             // Only the swept cards leave: the next deal may already have dealt new ones.
             std::vector<DrawCard*> left = hand->getCardSprites();
-            for (DrawCard* gone : *swept) {
-                left.erase(std::remove(left.begin(), left.end(), gone), left.end());
+            for (const RefPtr<DrawCard>& gone : *swept) {
+                left.erase(std::remove(left.begin(), left.end(), gone.get()), left.end());
                 gone->removeObjectFromParentLayer();
             }
             hand->setCardSprites(left);
@@ -379,10 +367,9 @@ void BlackJackUserHand::removeAllCardFromTable(Node* collectorSprite, ClearedCon
     secondHand_->removeAllOnTable();
     sweepHand(secondHand_, collectorSprite, nullptr);
     sweepHand(firstHand_, collectorSprite, [this, continuation] {
-        retain();
+        const RefPtr<Ref> keepAlive(this);
         ++clearedCount_;
         if (continuation) continuation(static_cast<int>(clearedCount_));
-        release();
     });
 }
 

@@ -81,7 +81,6 @@ public:
 
 protected:
     BlackJackUserHand() = default;
-    ~BlackJackUserHand() override;
     // Sweeps the hand's card sprites to the collector; landed runs after the last one was removed.
     void sweepHand(UserHand* hand, engine::Node* collectorSprite, Continuation landed);
 

@@ -7,7 +7,9 @@
 #include "cards/Card.h"
 #include "cards/Deck.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -48,18 +50,7 @@ Sprite* boxWithLabel(const std::string& image, Label*& label) {
 }  // namespace
 
 DealerHand* DealerHand::create() {
-    auto* dealer = new DealerHand();
-    if (!dealer->init()) {
-        dealer->release();
-        return nullptr;
-    }
-    dealer->autorelease();
-    return dealer;
-}
-
-DealerHand::~DealerHand() {
-    for (DrawCard* card : cardSprites_) card->release();
-    for (Sprite* chip : surrenderChips_) chip->release();
+    return finishCreate(new DealerHand());
 }
 
 bool DealerHand::init() {
@@ -92,11 +83,11 @@ int DealerHand::getStatus() const {
 }
 
 std::vector<DrawCard*> DealerHand::getCardSprites() const {
-    return cardSprites_;
+    return {cardSprites_.begin(), cardSprites_.end()};
 }
 
 std::vector<Sprite*> DealerHand::getSurrenderChips() const {
-    return surrenderChips_;
+    return {surrenderChips_.begin(), surrenderChips_.end()};
 }
 
 void DealerHand::addCardOnCardoriaBoard(Card* card, int hand, Node* shoeSprite, int marker,
@@ -106,7 +97,7 @@ void DealerHand::addCardOnCardoriaBoard(Card* card, int hand, Node* shoeSprite, 
     const float w = manager->getCardWidth();
     cardPosition_.x += cardSprites_.empty() ? -w / 2 : w / 2;
     for (size_t i = 0; i < cardSprites_.size(); ++i) {
-        DrawCard* shown = cardSprites_[i];
+        DrawCard* shown = cardSprites_[i].get();
         const Vec2 moved(shown->getPositionX() - w / 2, shown->getPositionY());
         shown->runAction(MoveTo::create(kSlideTime, moved));
         if (i == 0) showHandScoreWithAnimation(Vec2(moved.x - widthOf(shown) / 2, moved.y), true);
@@ -119,15 +110,13 @@ void DealerHand::addCardOnCardoriaBoard(Card* card, int hand, Node* shoeSprite, 
     }
     if (marker == 18) {
         sprite->setResponseCallBack([this, continuation, faceDown] {
-            retain();  // the continuation may take the dealer off the table
+            const RefPtr<Ref> keepAlive(this);  // the continuation may take the dealer off the table
             if (continuation) continuation();
             if (!faceDown) refreshScore();
-            release();
         });
     }
     addChild(sprite);
-    sprite->retain();
-    cardSprites_.push_back(sprite);
+    cardSprites_.emplace_back(sprite);
 }
 
 void DealerHand::openflipCardinDealerHand(TotalContinuation continuation, bool play) {
@@ -188,7 +177,7 @@ void DealerHand::drawNextCard(Continuation continuation) {
 void DealerHand::showStatusOfHand(int status) {
     if (statusBox_ == nullptr || statusBox_->getTag() != 0) return;
     if (!cardSprites_.empty()) {
-        const DrawCard* up = cardSprites_[0];
+        const DrawCard* up = cardSprites_[0].get();
         const float w = GameManager::sharedGameManager()->getCardWidth();
         statusBox_->setPosition(up->getPositionX() - w / 2 - 0.45f * widthOf(statusBox_), up->getPositionY());
     }
@@ -206,7 +195,7 @@ void DealerHand::showHandScoreWithAnimation(const Vec2& position, bool move) {
             MoveTo::create(kSlideTime, Vec2(position.x - widthOf(scoreBar_) / 2, scoreBar_->getPositionY())));
         return;
     }
-    for (DrawCard* card : cardSprites_) {
+    for (DrawCard* card : getCardSprites()) {
         if (card->getHandType() != kCTypeDealer) continue;
         setScoreString(getBlackjackValue(), Vec2(card->getPositionX() - widthOf(card) / 2,
                                                  card->getPositionY() + heightOf(card) / 2));
@@ -232,8 +221,7 @@ void DealerHand::chipMoveAfterSurrenderTap(uint64_t amount, const Vec2& target) 
         if (chip == nullptr) continue;
         at.y += 0.05f * heightOf(chip);
         addChild(chip, kChipZOrder);
-        chip->retain();
-        surrenderChips_.push_back(chip);
+        surrenderChips_.emplace_back(chip);
         chip->runAction(MoveTo::create(kSurrenderChipTime, Vec2(target.x + widthOf(chip) / 2, target.y)));
     }
     manager->playEffectSound("chips_collect.mp3");
@@ -241,18 +229,16 @@ void DealerHand::chipMoveAfterSurrenderTap(uint64_t amount, const Vec2& target) 
 
 void DealerHand::removeAllCardFromTable(Node* collectorSprite, Continuation continuation) {
     auto sweep = CallFunc::create([this, collectorSprite] {
-        auto swept = std::make_shared<std::vector<DrawCard*>>(cardSprites_);
+        auto swept = std::make_shared<std::vector<RefPtr<DrawCard>>>(cardSprites_);
         auto landed = std::make_shared<size_t>(0);
-        for (DrawCard* card : *swept) {
+        for (DrawCard* card : getCardSprites()) {
             card->cardCollectMoveAnimation(collectorSprite, [this, swept, landed] {
                 if (++*landed < swept->size()) return;
                 // Only the swept cards go: a new deal may already have dealt the next ones.
-                for (DrawCard* gone : *swept) {
-                    auto at = std::find(cardSprites_.begin(), cardSprites_.end(), gone);
-                    if (at == cardSprites_.end()) continue;
-                    cardSprites_.erase(at);
+                for (const RefPtr<DrawCard>& gone : *swept) {
+                    cardSprites_.erase(std::remove(cardSprites_.begin(), cardSprites_.end(), gone),
+                                       cardSprites_.end());
                     gone->removeObjectFromParentLayer();
-                    gone->release();
                 }
             });
         }
@@ -274,10 +260,10 @@ void DealerHand::removeAllOnTable() {
         statusBox_->setTag(0);
     }
     betAmount_ = 0;
-    for (Sprite* chip : surrenderChips_) {
+    std::vector<RefPtr<Sprite>> chips;
+    chips.swap(surrenderChips_);
+    for (const RefPtr<Sprite>& chip : chips) {
         chip->stopAllActions();
         chip->removeFromParent();
-        chip->release();
     }
-    surrenderChips_.clear();
 }

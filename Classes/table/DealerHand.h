@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "cards/Hand.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Layer.h"
+#include "table/DrawCard.h"
 #include "table/HandTypes.h"
 
 namespace engine {
@@ -13,7 +15,7 @@ class Label;
 class Sprite;
 }  // namespace engine
 class Card;
-class DrawCard;
+
 
 // The dealer's side of the table: his cards and their sprites, his score and status, and the chips
 // he pushes back to a surrendering player. He draws while his total is 16 or less and stands on
@@ -81,7 +83,6 @@ public:
 
 protected:
     DealerHand() = default;
-    ~DealerHand() override;
     void drawNextCard(Continuation continuation);
     void refreshScore() { showHandScoreWithAnimation(engine::Vec2::ZERO, false); }
 
@@ -90,8 +91,8 @@ protected:
     bool hasAce_ = false;
     int cardCount_ = 0;
     engine::Label* scoreLabel_ = nullptr;
-    std::vector<DrawCard*> cardSprites_;           // retained
-    std::vector<engine::Sprite*> surrenderChips_;  // retained
+    std::vector<engine::RefPtr<DrawCard>> cardSprites_;
+    std::vector<engine::RefPtr<engine::Sprite>> surrenderChips_;
     engine::Vec2 cardPosition_;
     uint64_t betAmount_ = 0;
     engine::Label* statusLabel_ = nullptr;

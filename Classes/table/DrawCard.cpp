@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
 
 using namespace engine;
 
@@ -20,12 +21,9 @@ CallFunc* callContinuation(const DrawCard::Continuation& continuation) {
 
 DrawCard* DrawCard::create(const std::string& imageName, int hand, const Vec2& position, bool faceDown,
                            Node* source) {
-    auto* card = new DrawCard();
-    if (!card->initCard(imageName, hand, faceDown, source)) {
-        card->release();
-        return nullptr;
-    }
-    card->autorelease();
+    DrawCard* card = finishCreateWith(
+        new DrawCard(), [&](DrawCard* made) { return made->initCard(imageName, hand, faceDown, source); });
+    if (card == nullptr) return nullptr;
     card->initializeCard(position);
     return card;
 }

@@ -3,6 +3,8 @@
 #include "app/GameManager.h"
 #include "cards/Card.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Create.h"
+#include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -61,19 +63,7 @@ void recordDaily(int task, uint64_t amount) {
 }  // namespace
 
 UserHand* UserHand::create(bool withBetArea) {
-    auto* hand = new UserHand(withBetArea);
-    if (!hand->init()) {
-        hand->release();
-        return nullptr;
-    }
-    hand->autorelease();
-    return hand;
-}
-
-UserHand::~UserHand() {
-    for (DrawCard* card : cardSprites_) card->release();
-    for (auto* list : {&betChips_, &doubleChips_, &winChips_, &insuranceChips_})
-        for (Sprite* chip : *list) chip->release();
+    return finishCreate(new UserHand(withBetArea));
 }
 
 bool UserHand::init() {
@@ -147,32 +137,28 @@ bool UserHand::hasDoubleChips() const {
 }
 
 std::vector<DrawCard*> UserHand::getCardSprites() const {
-    return cardSprites_;
+    return {cardSprites_.begin(), cardSprites_.end()};
 }
 
 void UserHand::appendCardSprite(DrawCard* card) {
-    if (card == nullptr) return;
-    card->retain();
-    cardSprites_.push_back(card);
+    if (card != nullptr) cardSprites_.emplace_back(card);
 }
 
 void UserHand::setCardSprites(const std::vector<DrawCard*>& cards) {
-    for (DrawCard* card : cards) card->retain();
-    for (DrawCard* card : cardSprites_) card->release();
-    cardSprites_ = cards;
+    cardSprites_.assign(cards.begin(), cards.end());
 }
 
 std::vector<Sprite*> UserHand::getBetChips() const {
-    return betChips_;
+    return pointers(betChips_);
 }
 std::vector<Sprite*> UserHand::getDoubleChips() const {
-    return doubleChips_;
+    return pointers(doubleChips_);
 }
 std::vector<Sprite*> UserHand::getWinChips() const {
-    return winChips_;
+    return pointers(winChips_);
 }
 std::vector<Sprite*> UserHand::getInsuranceChips() const {
-    return insuranceChips_;
+    return pointers(insuranceChips_);
 }
 
 float UserHand::chipWidth() const {
@@ -211,7 +197,7 @@ void UserHand::chipsAddOnBetAmountCallback(uint64_t amount) {
     ledger_.atStake = ledger_.stake;
 }
 
-void UserHand::drawChipStack(uint64_t amount, Vec2 at, std::vector<Sprite*>& list) {
+void UserHand::drawChipStack(uint64_t amount, Vec2 at, ChipList& list) {
     GameManager* manager = GameManager::sharedGameManager();
     for (uint64_t value : ChipStack::chipsFor(amount)) {
         Sprite* chip =
@@ -219,19 +205,17 @@ void UserHand::drawChipStack(uint64_t amount, Vec2 at, std::vector<Sprite*>& lis
         if (chip == nullptr) continue;
         at.y += 0.05f * heightOf(chip);
         addChild(chip, kChipZOrder);
-        chip->retain();
-        list.push_back(chip);
+        list.emplace_back(chip);
     }
 }
 
-void UserHand::removeChips(std::vector<Sprite*>& list) {
+void UserHand::removeChips(ChipList& list) {
     // The list is emptied first: removing a chip must never meet a list that still names it.
-    std::vector<Sprite*> chips;
+    ChipList chips;
     chips.swap(list);
-    for (Sprite* chip : chips) {
+    for (const RefPtr<Sprite>& chip : chips) {
         chip->stopAllActions();
         chip->removeFromParent();
-        chip->release();
     }
 }
 
@@ -301,7 +285,7 @@ void UserHand::addChipsOnBoardDoubleSplitInsuranceWin(int kind, uint64_t amount,
 
 void UserHand::setPositionOfHandStatusBG(int status, int dealerStatus, int dealerTotal, bool flag) {
     (void)flag;
-    retain();  // a credit can open popups that rebuild the table
+    const RefPtr<Ref> keepAlive(this);  // a credit can open popups that rebuild the table
     GameManager* manager = GameManager::sharedGameManager();
     SeatAnalytics* analytics = SeatAnalytics::getInstance();
     UserDefaultsClass* records = UserDefaultsClass::getInstance();
@@ -316,11 +300,11 @@ void UserHand::setPositionOfHandStatusBG(int status, int dealerStatus, int deale
         const float boxWidth = widthOf(statusBox_);
         if (!cardSprites_.empty()) {
             if (drawChipsPosition_.x < Director::getInstance()->getVisibleSize().width / 2) {
-                const DrawCard* last = cardSprites_.back();
+                const DrawCard* last = cardSprites_.back().get();
                 statusBox_->setPosition(last->getPositionX() + w / 2 + 0.45f * boxWidth,
                                         last->getPositionY());
             } else {
-                const DrawCard* first = cardSprites_.front();
+                const DrawCard* first = cardSprites_.front().get();
                 statusBox_->setPosition(first->getPositionX() - w / 2 - 0.45f * boxWidth,
                                         first->getPositionY());
             }
@@ -396,7 +380,6 @@ void UserHand::setPositionOfHandStatusBG(int status, int dealerStatus, int deale
         }
         analytics->updateTotalGamesWin();
     }
-    release();
 }
 
 void UserHand::removeOfBetChipsOnBard(uint64_t mode) {
@@ -420,7 +403,7 @@ void UserHand::removeAllInsuranceChipDeck(bool flag) {
 
 void UserHand::chipMoveAfterSurrenderTap() {
     const Size visible = Director::getInstance()->getVisibleSize();
-    for (Sprite* chip : betChips_)
+    for (const RefPtr<Sprite>& chip : betChips_)
         chip->runAction(
             MoveTo::create(kSurrenderChipTime, Vec2(visible.width / 2, visible.height + heightOf(chip))));
 }

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "cards/Hand.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Layer.h"
 #include "table/HandLedger.h"
+#include "table/DrawCard.h"
 #include "table/HandTypes.h"
 
 namespace engine {
@@ -15,7 +17,7 @@ namespace ui {
 class Button;
 }
 }  // namespace engine
-class DrawCard;
+
 
 // One player hand on the table. The first hand of a seat also carries the seat's betting area
 // (bet circle, stake box, note box); the second hand takes the second card after a split. It holds
@@ -102,7 +104,7 @@ public:
     void setInsuranceChoice(int choice) { ledger_.insuranceChoice = choice; }
     bool hasDoubleChips() const;
     std::vector<DrawCard*> getCardSprites() const;
-    // The seat moves card sprites between its hands with these (retained while listed).
+    // The seat moves card sprites between its hands with these.
     void appendCardSprite(DrawCard* card);
     void setCardSprites(const std::vector<DrawCard*>& cards);
     std::vector<engine::Sprite*> getBetChips() const;
@@ -126,16 +128,17 @@ public:
 
 protected:
     explicit UserHand(bool withBetArea) : withBetArea_(withBetArea) {}
-    ~UserHand() override;
+    using ChipList = std::vector<engine::RefPtr<engine::Sprite>>;
 
     // Greedy stack for amount from start upwards into list (at most 16 chips).
-    void drawChipStack(uint64_t amount, engine::Vec2 start, std::vector<engine::Sprite*>& list);
-    static void removeChips(std::vector<engine::Sprite*>& list);
+    void drawChipStack(uint64_t amount, engine::Vec2 start, ChipList& list);
+    static void removeChips(ChipList& list);
+    static std::vector<engine::Sprite*> pointers(const ChipList& list) { return {list.begin(), list.end()}; }
     float chipWidth() const;
     void creditBalance(uint64_t amount);
 
     bool withBetArea_;
-    std::vector<DrawCard*> cardSprites_;  // retained
+    std::vector<engine::RefPtr<DrawCard>> cardSprites_;
     engine::ui::Button* betCircle_ = nullptr;
     engine::Label* betLabel_ = nullptr;
     engine::Sprite* statusBox_ = nullptr;
@@ -147,7 +150,7 @@ protected:
     int cardCount_ = 0;
     engine::Sprite* scoreBar_ = nullptr;
     engine::Label* scoreLabel_ = nullptr;
-    std::vector<engine::Sprite*> betChips_, doubleChips_, winChips_, insuranceChips_;  // retained
+    ChipList betChips_, doubleChips_, winChips_, insuranceChips_;
     engine::Label* statusLabel_ = nullptr;
     engine::Label* noteLabel_ = nullptr;
     engine::Sprite* noteBox_ = nullptr;
