@@ -318,14 +318,22 @@ void Canvas::grain(double strength, uint32_t seed) {
     cairo_surface_flush(surface_);
     unsigned char* data = cairo_image_surface_get_data(surface_);
     int stride = cairo_image_surface_get_stride(surface_);
+    // The speckle is one tile repeated, of three levels (darker, none, lighter): at this fineness
+    // the eye sees neither the repeat nor the levels, while the PNG compressor makes use of both,
+    // so a full-screen felt packs to well under the size of a speckle drawn anew for every pixel.
+    constexpr int kTile = 64;
     Lcg rng(seed);
+    std::vector<double> tile(kTile * kTile);
+    for (double& value : tile) value = rng.signedUnit();
     for (int y = 0; y < h_; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+        const double* tileRow = tile.data() + (y % kTile) * kTile;
         for (int x = 0; x < w_; ++x) {
             uint32_t p = row[x];
             int a = p >> 24;
             if (a == 0) continue;
-            int d = int(std::lround(rng.signedUnit() * strength * a));
+            double u = tileRow[x % kTile];
+            int d = int(std::lround((u > 0.33 ? 0.6 : u < -0.33 ? -0.6 : 0.0) * strength * a));
             auto ch = [&](int shift) {
                 int v = int((p >> shift) & 0xff) + d;
                 return uint32_t(std::clamp(v, 0, a)) << shift;
