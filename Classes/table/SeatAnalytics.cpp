@@ -1,74 +1,36 @@
 #include "table/SeatAnalytics.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <string>
-
-#include "engine/storage/UserDefault.h"
-#include "player/UserDefaultsClass.h"
+#include "services/AppAnalyticsHandler.h"
 
 namespace {
 
-uint64_t readAmount(const char* key) {
-    const std::string text = engine::UserDefault::getInstance()->getStringForKey(key, "");
-    if (text.empty() || text[0] < '0' || text[0] > '9') return 0;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
-    if (errno == ERANGE) return UINT64_MAX;
-    return static_cast<uint64_t>(value);
-}
-
-void writeAmount(const char* key, uint64_t amount) {
-    engine::UserDefault::getInstance()->setStringForKey(key, std::to_string(amount));
-}
-
-void addToAmount(const char* key, uint64_t amount) {
-    const uint64_t old = readAmount(key);
-    writeAmount(key, old > UINT64_MAX - amount ? UINT64_MAX : old + amount);
-}
-
-void countUp(const char* key) {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    const int old = store->getIntegerForKey(key, 0);
-    if (old < INT_MAX) store->setIntegerForKey(key, old + 1);
-}
-
-// Keeps the profile's stored keys while no player profile is installed.
-class StoredSeatAnalytics : public SeatAnalytics {
+// The player profile: it keeps the counters in memory and mirrors them in the stored settings.
+class ProfileSeatAnalytics : public SeatAnalytics {
 public:
-    void updateTotalGamesPlayed() override {
-        countUp("total_games_played");
-        UserDefaultsClass::getInstance()->updateUserStatsRecord(5);
-    }
-    void updateTotalGamesWin() override {
-        countUp("total_games_win");
-        UserDefaultsClass::getInstance()->updateUserStatsRecord(6);
-    }
-    void updateTotalGamesLose() override { countUp("total_games_loose"); }
-    void updateBlackJackWin() override { countUp("maximum_win"); }
-    void updateTotalBetAmount(uint64_t amount) override { addToAmount("total_bet_amount", amount); }
-    void updateTotalWinAmount(uint64_t amount) override { addToAmount("total_win_amount", amount); }
-    uint64_t getMaximumBetAmount() override { return readAmount("maximum_bet_amt"); }
-    void setMaximumBetAmount(uint64_t amount) override { writeAmount("maximum_bet_amt", amount); }
-    uint64_t getMaximumWinAmount() override { return readAmount("BJ_maximum_win"); }
-    void setMaximumWinAmount(uint64_t amount) override { writeAmount("BJ_maximum_win", amount); }
-    int getTapHereHintCount() override {
-        return engine::UserDefault::getInstance()->getIntegerForKey("show_Tap_HereIndex", 0);
-    }
-    void setTapHereHintCount(int count) override {
-        engine::UserDefault::getInstance()->setIntegerForKey("show_Tap_HereIndex", count);
-    }
+    void updateTotalGamesPlayed() override { profile()->updateTotalGamesPlayed(); }
+    void updateTotalGamesWin() override { profile()->updateTotalGamesWin(); }
+    void updateTotalGamesLose() override { profile()->updateTotalGamesLose(); }
+    void updateBlackJackWin() override { profile()->updateBlackJackWin(); }
+    void updateTotalBetAmount(uint64_t amount) override { profile()->updateTotalBetAmount(amount); }
+    void updateTotalWinAmount(uint64_t amount) override { profile()->updateTotalWinAmount(amount); }
+    uint64_t getMaximumBetAmount() override { return profile()->getmaximum_bet_amt(); }
+    void setMaximumBetAmount(uint64_t amount) override { profile()->raiseMaximumBet(amount); }
+    uint64_t getMaximumWinAmount() override { return profile()->getBJ_maximum_win(); }
+    void setMaximumWinAmount(uint64_t amount) override { profile()->raiseMaximumWin(amount); }
+    int getTapHereHintCount() override { return profile()->getshow_Tap_HereIndex(); }
+    void setTapHereHintCount(int count) override { profile()->setshow_Tap_HereIndex(count); }
+
+private:
+    static AppAnalyticsHandler* profile() { return AppAnalyticsHandler::getInstance(); }
 };
 
-StoredSeatAnalytics storedAnalytics;
+ProfileSeatAnalytics profileAnalytics;
 SeatAnalytics* installed = nullptr;
 
 }  // namespace
 
 SeatAnalytics* SeatAnalytics::getInstance() {
-    return installed ? installed : &storedAnalytics;
+    return installed ? installed : &profileAnalytics;
 }
 
 void SeatAnalytics::setInstance(SeatAnalytics* analytics) {

@@ -3,11 +3,8 @@
 
 // The player-profile counters that the seats feed while they settle (games won and lost, win and
 // bet amounts, blackjacks, games played on a split, the largest stake and payout records and the
-// tap-here hint counter). The seats reach them only through this interface; the player profile
-// installs itself with setInstance. Until one is installed a built-in recorder keeps the same
-// stored keys the profile mirrors ("total_games_win", "total_games_loose", "total_games_played",
-// "maximum_win", "total_win_amount", "total_bet_amount", "maximum_bet_amt", "BJ_maximum_win",
-// "show_Tap_HereIndex") and counts games played and won in the statistics.
+// tap-here hint counter). The seats and the table reach them only through this interface, which
+// forwards to the player profile (AppAnalyticsHandler); a test may install a recorder of its own.
 class SeatAnalytics {
 public:
     virtual ~SeatAnalytics() = default;
@@ -29,8 +26,8 @@ public:
     virtual int getTapHereHintCount() = 0;
     virtual void setTapHereHintCount(int count) = 0;
 
-    // The installed profile, or the built-in recorder.
+    // The installed recorder, or the player profile.
     static SeatAnalytics* getInstance();
-    // nullptr goes back to the built-in recorder. The caller keeps ownership.
+    // nullptr goes back to the player profile. The caller keeps ownership.
     static void setInstance(SeatAnalytics* analytics);
 };

@@ -86,9 +86,7 @@ protected:
     void destroyGameSingletons() override {
         Deck::setScriptedCards({});
         SeatAnalytics::setInstance(nullptr);
-        DataModel::destroyInstance();
-        UserDefaultsClass::destroyInstance();
-        GameManager::destroyInstance();
+        GameApp::exitSequence();
     }
 
     static DataModel* data() { return DataModel::sharedDataModel(); }
