@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "classes/table/TableSceneFixture.h"
+#include "engine/nodes/Menu.h"
 
 using Phase = GameScene::Phase;
 
@@ -163,6 +166,7 @@ TEST_F(GameSceneTest, DoubleWithoutTheCoinsLeavesHitAndStand) {
 }
 
 TEST_F(GameSceneTest, SurrenderGivesHalfOfTwoHundredBackAndEndsTheDeal) {
+    betTaskToday();
     openTable(5000);
     selectChip(100);
     tapCircle(0, 2);
@@ -179,6 +183,7 @@ TEST_F(GameSceneTest, SurrenderGivesHalfOfTwoHundredBackAndEndsTheDeal) {
     EXPECT_EQ(dealer()->getCardCount(), 2);
     EXPECT_EQ(shownButtons(), kAfterDeal);
     EXPECT_EQ(logged("showAdvertisement(10003)"), 1u);
+    EXPECT_EQ(UserDefaultsClass::getInstance()->getDailyCounters().coinsBet, 200);
 }
 
 TEST_F(GameSceneTest, EveryHandBustingLeavesTheHoleCardDown) {
@@ -408,6 +413,7 @@ TEST_F(GameSceneTest, QuickSecondTapsRunOneHandler) {
 }
 
 TEST_F(GameSceneTest, SurrenderAfterASplitGivesUpOnlyTheSecondHand) {
+    betTaskToday();
     openTable(5000);
     selectChip(100);
     tapCircle(0);
@@ -423,6 +429,8 @@ TEST_F(GameSceneTest, SurrenderAfterASplitGivesUpOnlyTheSecondHand) {
     EXPECT_EQ(balance(), 5000u - 200u + 50u + 200u);
     // The label counts up what the dealer's turn paid, not the surrendered half again.
     EXPECT_EQ(table->getLastPayout(), 200u);
+    // The day's coins-bet task records the seat's stake once for the deal.
+    EXPECT_EQ(UserDefaultsClass::getInstance()->getDailyCounters().coinsBet, 100);
 }
 
 TEST_F(GameSceneTest, CountUpEndsOnTheBalanceAndTheRefreshGoesOn) {
@@ -461,4 +469,137 @@ TEST_F(GameSceneTest, StandTappedTwiceClosesOnlyTheHandUnderTheArrow) {
     EXPECT_EQ(table->getCurrentSeat(), 1);
     EXPECT_EQ(table->getPhase(), Phase::PlayerTurns);
     EXPECT_EQ(stand->getScale(), stand->getBaseScale());
+}
+
+TEST_F(GameSceneTest, MakingRoomShrinksEveryHandAfterASplit) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(1);
+    stack({"8S", "9H", "8D", "8C", "3S", "KH", "2D"});
+    press(kDealButton, 2.5);
+    press(kSplitButton, 2.5);
+    press(kStandButton);
+    press(kHitButton);  // the second hand holds three cards: m = 3
+    press(kStandButton, 0.4);
+    EXPECT_FLOAT_EQ(first(1)->getScale(), 0.94f);
+    EXPECT_FLOAT_EQ(first(0)->getScale(), 0.94f);  // every seat's hands, dealt or not
+    EXPECT_FLOAT_EQ(second(1)->getScale(), 0.94f);
+    EXPECT_FLOAT_EQ(dealer()->getScale(), 0.94f);
+    runFor(3);
+    const float dx = 1024 * 0.06f / 2, dy = 768 * 0.06f / 2;
+    EXPECT_NEAR(first(0)->getPositionX(), 2 * dx, 0.01);
+    EXPECT_NEAR(first(1)->getPositionY(), dy, 0.01);
+    EXPECT_NEAR(dealer()->getPositionX(), dx, 0.01);
+    // The next deal puts everything back.
+    stack({"10S", "9H", "8D", "8C"});
+    press(kRebetButton, 4);
+    EXPECT_FLOAT_EQ(first(1)->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(dealer()->getScale(), 1.0f);
+    EXPECT_EQ(dealer()->getPosition(), engine::Vec2::ZERO);
+}
+
+TEST_F(GameSceneTest, LeavingRefundsUndealtStakesOnceAndCountsUnfinishedHands) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(1, 3);
+    ASSERT_EQ(balance(), 4700u);
+    EXPECT_EQ(table->collectCurrentTimeTableAmount(), 300u);
+    EXPECT_EQ(balance(), 5000u);
+    EXPECT_EQ(table->collectCurrentTimeTableAmount(), 0u);  // once
+    EXPECT_EQ(balance(), 5000u);
+
+    // In the middle of a deal the dealt hand is forfeited and counted as unfinished.
+    tapCircle(0);
+    stack({"10S", "9H", "6D", "8C"});
+    press(kDealButton, 2.5);
+    EXPECT_EQ(table->collectCurrentTimeTableAmount(), 0u);
+    EXPECT_EQ(balance(), 4900u);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("uncomplete_games"), 1);
+}
+
+TEST_F(GameSceneTest, BackKeyClosesTheSideMenuFirstThenLeavesWithTheStakes) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(2);
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    engine::Node* menuButton = nullptr;
+    for (engine::Node* child : table->getChildren())
+        if (dynamic_cast<engine::Menu*>(child) && child->getChildByTag(GameScene::kMenuButtonTag))
+            menuButton = child->getChildByTag(GameScene::kMenuButtonTag);
+    ASSERT_NE(menuButton, nullptr);
+    tapAt(centreOf(menuButton));
+    runFrames(1);
+    ASSERT_TRUE(table->isSideMenuOpen());
+    EXPECT_TRUE(table->getSideMenuPanel()->isVisible());
+
+    events->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    runFrames(1);
+    EXPECT_FALSE(table->isSideMenuOpen());
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getTag(), GameScene::kTag);
+
+    events->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+    runFrames(2);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getTag(), 10002);
+    EXPECT_EQ(balance(), 5000u);  // the stake on the undealt circle came back
+}
+
+TEST_F(GameSceneTest, AfterManyWinsABigStakeOffersTheStoreTwiceALaunch) {
+    engine::UserDefault::getInstance()->setIntegerForKey("total_games_win", 90);
+    openTable(5000);
+    selectChip(100);  // the low table's largest chip
+    tapCircle(0);
+    for (int deal = 0; deal < 3; ++deal) {
+        stack({"10S", "9H", "10D", "8C"});  // 20 beats 17
+        press(deal == 0 ? kDealButton : kRebetButton, 4.5);
+        press(kStandButton, 3);
+        ASSERT_EQ(first(0)->getStatus(), kCardStatusWin);
+        runFor(1);
+    }
+    EXPECT_EQ(logged("openBuyCoinsLayer kind = 158"), 2u);
+    EXPECT_EQ(logged("showAdvertisement(10003)"), 1u);
+    EXPECT_EQ(DataModel::sharedDataModel()->getBuyOfferShownCount(), 2);
+    EXPECT_FALSE(table->isStoreOpen());
+}
+
+TEST_F(GameSceneTest, ALongBalanceShrinksItsLabelOnce) {
+    openTable(5000);
+    const float normal = table->getBalanceLabel()->getScale();
+    engine::Director::destroyInstance();
+    DataModel::destroyInstance();
+
+    openTable(10'000'000'000ULL);
+    runFor(0.6);
+    EXPECT_EQ(table->getBalanceLabel()->getText(), "10,000,000,000");
+    EXPECT_FLOAT_EQ(table->getBalanceLabel()->getScale(), normal * 0.63f);
+    selectChip(100);
+    tapCircle(0);
+    runFor(0.6);
+    EXPECT_EQ(table->getBalanceLabel()->getText(), "9,999,999,900");  // 13 characters: it stays small
+    EXPECT_FLOAT_EQ(table->getBalanceLabel()->getScale(), normal * 0.63f);
+}
+
+// A player tapping any button the table offers, for many deals of a shuffled shoe: every state
+// offers a way on, and every deal comes to its settlement.
+TEST_F(GameSceneTest, AnyButtonShownLeadsToTheNextDeal) {
+    openTable(100000);
+    std::mt19937 choose(4);
+    const int deals = 40;
+    int idle = 0;
+    for (int step = 0; step < 4000 && table->getFinishedDeals() < deals; ++step) {
+        if (table->getPhase() == Phase::Betting) {
+            for (int s = 0; s < 3; ++s)
+                if (choose() % 2) tapCircle(s, int(choose() % 3));
+        }
+        std::vector<int> offered = shownButtons();
+        if (offered.empty() || table->isActionRunning()) {
+            ASSERT_LT(++idle, 40) << "nothing offered in phase " << int(table->getPhase());
+            runFor(0.5);
+            continue;
+        }
+        idle = 0;
+        press(offered[choose() % offered.size()], 1.2);
+    }
+    EXPECT_GE(table->getFinishedDeals(), deals);
+    runFor(1.5);
+    EXPECT_EQ(table->getBalanceLabel()->getText(), DataModel::getNumString(balance()));
 }

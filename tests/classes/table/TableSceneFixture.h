@@ -67,6 +67,11 @@ protected:
         runFrames(1);
     }
 
+    // Today's challenges hold the coins-bet task (call before openTable).
+    static void betTaskToday() {
+        engine::UserDefault::getInstance()->setStringForKey("daily_Chanllenge_Points", "#13,");
+    }
+
     // The next cards of the shoe, as "10S", "AH", "KD", "7C".
     static void stack(std::initializer_list<const char*> cards) {
         std::vector<std::pair<int, int>> valueSuit;
