@@ -2,6 +2,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/GameManager.h"
+#include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -17,13 +18,7 @@ using popup_parts::imageOrStandIn;
 using popup_parts::pointAt;
 
 AboutUs* AboutUs::create() {
-    auto* popup = new AboutUs();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::finishCreate(new AboutUs());
 }
 
 bool AboutUs::init() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameManager.h"
+#include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
@@ -35,13 +36,7 @@ MenuItemImage* button(const char* normal, const char* pressed, int tag, const Ve
 }  // namespace
 
 AndroidAppRater* AndroidAppRater::create() {
-    auto* rater = new AndroidAppRater();
-    if (!rater->init()) {
-        delete rater;
-        return nullptr;
-    }
-    rater->autorelease();
-    return rater;
+    return engine::finishCreate(new AndroidAppRater());
 }
 
 bool AndroidAppRater::init() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/GameManager.h"
+#include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -46,13 +47,7 @@ bool playerIsBuyer() {
 }  // namespace
 
 DaliyChallenge* DaliyChallenge::create() {
-    auto* popup = new DaliyChallenge();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::finishCreate(new DaliyChallenge());
 }
 
 bool DaliyChallenge::init() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameManager.h"
+#include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -23,13 +24,7 @@ using popup_parts::imageOrStandIn;
 using popup_parts::pointAt;
 
 InstructionPage* InstructionPage::create() {
-    auto* popup = new InstructionPage();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::finishCreate(new InstructionPage());
 }
 
 bool InstructionPage::init() {

@@ -6,6 +6,7 @@
 #include "app/GameManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -99,12 +100,7 @@ Lobby* Lobby::create() {
     auto* layer = new Lobby();
     setTouchSwallowing(layer);
     layer->setKeyBackEnable(true);
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(layer);
 }
 
 Lobby::~Lobby() {
@@ -368,18 +364,16 @@ void Lobby::setKeyBackEnable(bool enabled) {
     if (backKeyListener_) {
         // At exit the director may already be gone, and with it every listener.
         if (Director* director = Director::getInstanceIfCreated())
-            director->getEventDispatcher()->removeEventListener(backKeyListener_);
-        backKeyListener_->release();
-        backKeyListener_ = nullptr;
+            director->getEventDispatcher()->removeEventListener(backKeyListener_.get());
+        backKeyListener_.reset();
     }
     if (!enabled) return;
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     backKeyListener_ = EventListenerKeyboard::create();
-    backKeyListener_->retain();
     backKeyListener_->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) {
         onKeyReleased(key, event);
     };
-    events->addEventListenerWithSceneGraphPriority(backKeyListener_, this);
+    events->addEventListenerWithSceneGraphPriority(backKeyListener_.get(), this);
 }
 
 void Lobby::onKeyReleased(EventKeyboard::KeyCode key, Event*) {

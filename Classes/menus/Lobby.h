@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/base/RefPtr.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
 #include "engine/nodes/Layer.h"
 #include "menus/BackKeyScreen.h"
 
@@ -78,7 +80,7 @@ public:
     virtual bool getShowingScreen() const { return showingScreen_; }
     virtual void setShowingScreen(bool showing) { showingScreen_ = showing; }
 
-    bool isKeyBackEnabled() const { return backKeyListener_ != nullptr; }
+    bool isKeyBackEnabled() const { return backKeyListener_.get() != nullptr; }
     engine::MenuItemImage* getBonusButton() const { return bonusButton_; }
     engine::Label* getTimerLabel() const { return timerLabel_; }
     // The pending receipt's verification ended (whatever its outcome): the back key works again.
@@ -96,7 +98,7 @@ private:
     void addPopup(engine::Node* popup);
 
     uint32_t backPressCount_ = 0;
-    engine::EventListenerKeyboard* backKeyListener_ = nullptr;
+    engine::RefPtr<engine::EventListenerKeyboard> backKeyListener_;
     BonusTimer* bonusTimer_ = nullptr;
     engine::MenuItemImage* bonusButton_ = nullptr;
     engine::Label* timerLabel_ = nullptr;

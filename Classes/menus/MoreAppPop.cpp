@@ -4,6 +4,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/GameManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/director/Director.h"
@@ -48,13 +49,7 @@ bool readApps(const std::string& body, ValueVector& apps) {
 }  // namespace
 
 MoreAppPop* MoreAppPop::create() {
-    auto* popup = new MoreAppPop();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::finishCreate(new MoreAppPop());
 }
 
 MoreAppPop::~MoreAppPop() {

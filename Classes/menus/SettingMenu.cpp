@@ -4,6 +4,7 @@
 
 #include "app/GameManager.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -48,13 +49,7 @@ const char* switchImage(bool on) {
 }  // namespace
 
 SettingMenu* SettingMenu::create() {
-    auto* popup = new SettingMenu();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::finishCreate(new SettingMenu());
 }
 
 bool SettingMenu::init() {

@@ -1,6 +1,7 @@
 #include "menus/TableSelection.h"
 
 #include "app/GameManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -47,12 +48,7 @@ TableSelection* TableSelection::create() {
     touches->onTouchEnded = [layer](Touch* touch, Event* event) { layer->onTouchEnded(touch, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, layer);
     layer->setKeyBackEnable(true);
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(layer);
 }
 
 TableSelection::~TableSelection() {
@@ -185,18 +181,16 @@ void TableSelection::setKeyBackEnable(bool enabled) {
     if (backKeyListener_) {
         // At exit the director may already be gone, and with it every listener.
         if (Director* director = Director::getInstanceIfCreated())
-            director->getEventDispatcher()->removeEventListener(backKeyListener_);
-        backKeyListener_->release();
-        backKeyListener_ = nullptr;
+            director->getEventDispatcher()->removeEventListener(backKeyListener_.get());
+        backKeyListener_.reset();
     }
     if (!enabled) return;
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     backKeyListener_ = EventListenerKeyboard::create();
-    backKeyListener_->retain();
     backKeyListener_->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) {
         onKeyReleased(key, event);
     };
-    events->addEventListenerWithSceneGraphPriority(backKeyListener_, this);
+    events->addEventListenerWithSceneGraphPriority(backKeyListener_.get(), this);
 }
 
 void TableSelection::onKeyReleased(EventKeyboard::KeyCode key, Event*) {

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
 #include "engine/nodes/Layer.h"
 #include "engine/ui/Widget.h"
 #include "menus/BackKeyScreen.h"
@@ -60,6 +62,6 @@ private:
 
     engine::ui::Button* tableButtons_[3] = {};
     TableImages images_[3];
-    engine::EventListenerKeyboard* backKeyListener_ = nullptr;
+    engine::RefPtr<engine::EventListenerKeyboard> backKeyListener_;
     bool highlightPending_ = false;
 };

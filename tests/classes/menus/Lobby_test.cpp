@@ -162,8 +162,11 @@ TEST_F(LobbyTest, CoinFlightPlaysItsFramesThenLeaves) {
     runFor(4.5);
     EXPECT_EQ(flight->getImageName(), "Coinfly0113.png");
     EXPECT_NE(flight->getParent(), nullptr);
+    // The lobby's interstitial is asked for when the flight ends (the decision stores its source).
+    EXPECT_EQ(store()->getIntegerForKey("advertisement", -1), -1);
     runFor(0.16);
     EXPECT_EQ(flight->getParent(), nullptr);
+    EXPECT_NE(store()->getIntegerForKey("advertisement", -1), -1);
     flight->release();
 }
 
