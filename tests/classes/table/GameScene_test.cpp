@@ -603,3 +603,94 @@ TEST_F(GameSceneTest, AnyButtonShownLeadsToTheNextDeal) {
     runFor(1.5);
     EXPECT_EQ(table->getBalanceLabel()->getText(), DataModel::getNumString(balance()));
 }
+
+TEST_F(GameSceneTest, ADraggedChipStakesTheCircleItIsDroppedOn) {
+    openTable(5000);
+    BlackJackChip* fifty = nullptr;
+    for (BlackJackChip* chip : table->getChipSet())
+        if (chip->getTag() == 50) fifty = chip;
+    ASSERT_NE(fifty, nullptr);
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    const engine::Vec2 circle = centreOf(first(2)->getBetCircle());
+    events->dispatchTouch(engine::TouchPhase::BEGAN, centreOf(fifty));
+    events->dispatchTouch(engine::TouchPhase::MOVED, circle);
+    EXPECT_TRUE(first(2)->getCircleGlow()->isVisible());
+    EXPECT_FALSE(first(0)->getCircleGlow()->isVisible());
+    events->dispatchTouch(engine::TouchPhase::ENDED, circle);
+    runFrames(1);
+    EXPECT_EQ(first(2)->getBetAmount(), 50u);
+    EXPECT_EQ(balance(), 4950u);
+    EXPECT_FALSE(first(2)->getCircleGlow()->isVisible());
+    EXPECT_EQ(DataModel::sharedDataModel()->getSelectedChipValue(), 10);  // a drag selects nothing
+
+    // Dropped beside every circle, the chip stakes nothing.
+    events->dispatchTouch(engine::TouchPhase::BEGAN, centreOf(fifty));
+    events->dispatchTouch(engine::TouchPhase::MOVED, engine::Vec2(512, 500));
+    events->dispatchTouch(engine::TouchPhase::ENDED, engine::Vec2(512, 500));
+    runFrames(1);
+    EXPECT_EQ(balance(), 4950u);
+}
+
+TEST_F(GameSceneTest, TheTablePlaysItsSounds) {
+    openTable(5000);
+    selectChip(100);
+    EXPECT_EQ(soundsPlayed("chips_collect.mp3"), 1u);
+    tapCircle(0);
+    press(kClearBetsButton, 0.5);
+    EXPECT_EQ(soundsPlayed("card_clear.mp3"), 1u);
+    tapCircle(0);
+    stack({"10S", "9H", "10D", "8C"});
+    press(kDealButton, 2.5);
+    EXPECT_EQ(soundsPlayed("card_deal.mp3"), 1u);
+    EXPECT_EQ(soundsPlayed("button_tap.mp3"), 0u);  // deal and clear bets tap silently
+    press(kStandButton, 3);
+    EXPECT_EQ(soundsPlayed("button_tap.mp3"), 1u);
+    EXPECT_EQ(soundsPlayed("collectCoins.mp3"), 1u);
+    press(kNewGameButton, 2);
+    EXPECT_EQ(soundsPlayed("button_tap.mp3"), 2u);
+    EXPECT_EQ(soundsPlayed("bkj_on_card_fold.mp3"), 1u);
+}
+
+TEST_F(GameSceneTest, TheInsuranceOfferVisitsTheSeatsUntilDeclineAll) {
+    openTable(5000);
+    selectChip(100);
+    for (int s = 0; s < 3; ++s) tapCircle(s);
+    stack({"10S", "10H", "10D", "AC", "6S", "7H", "8D", "9C"});
+    press(kDealButton, 4);
+    ASSERT_EQ(table->getPhase(), Phase::Insurance);
+    const float seat1Arrow = first(1)->getCardPosition().x;
+    EXPECT_NE(table->getArrow()->getPositionX(), seat1Arrow);
+    press(kDeclineButton, 1);
+    EXPECT_EQ(first(0)->getInsuranceChoice(), 2);
+    EXPECT_FLOAT_EQ(table->getArrow()->getPositionX(), seat1Arrow);
+    press(kDeclineAllButton, 1);
+    // Seats 1 and 2 were never asked; the turns begin at seat 0.
+    EXPECT_EQ(first(1)->getInsuranceChoice(), 0);
+    EXPECT_EQ(first(2)->getInsuranceChoice(), 0);
+    EXPECT_EQ(table->getPhase(), Phase::PlayerTurns);
+    EXPECT_EQ(table->getCurrentSeat(), 0);
+    EXPECT_EQ(shownButtons(), kFirstDecision);
+}
+
+TEST_F(GameSceneTest, TheHintGlowsOnOneButtonUntilAnotherActs) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(0);
+    stack({"6S", "9H", "4D", "8C", "4C"});
+    press(kDealButton, 2.5);
+    press(kHintButton, 0.5);
+    ASSERT_TRUE(table->getHintGlow()->isVisible());
+    const engine::Vec2 glowAt = table->getHintGlow()->getPosition();
+    const bool onHit = glowAt == table->getActionButton(kHitButton)->getPosition();
+    EXPECT_TRUE(onHit || glowAt == table->getActionButton(kDoubleButton)->getPosition());
+    for (int tap = 0; tap < 4; ++tap) {
+        press(kHintButton, 0.5);
+        EXPECT_EQ(table->getHintGlow()->getPosition(), glowAt);
+    }
+    press(kHitButton);  // 14, and double no longer offered: stand or hit
+    EXPECT_FALSE(table->getHintGlow()->isVisible());
+    press(kHintButton, 0.5);
+    const engine::Vec2 now = table->getHintGlow()->getPosition();
+    EXPECT_TRUE(now == table->getActionButton(kHitButton)->getPosition() ||
+                now == table->getActionButton(kStandButton)->getPosition());
+}
