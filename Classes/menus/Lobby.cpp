@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "app/GameManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Clock.h"
@@ -162,7 +163,8 @@ void Lobby::createComponent() {
         panelButton("settingsbutton.png", "settingsbutton_tap.png", kSettingsTag, callback);
     settings->setPosition(panelSize.width * 0.23f, panelSize.height * 0.5f);
 
-    const bool amazon = false;  // the Amazon store build's flag comes with the application's settings
+    auto* app = dynamic_cast<GameApp*>(engine::Application::getInstance());
+    const bool amazon = app && app->getAmazonBuild();
     std::vector<MenuItemImage*> row = {
         panelButton("moreappsbutton.png", "moreappsbutton_tap.png", kMoreAppsTag, callback),
         panelButton("buychipsbuttonLobby.png", "buychipsbuttonLobby_tap.png", kBuyChipsTag, callback),

@@ -165,3 +165,31 @@ TEST_F(DaliyChallengeProgressTest, EventsCountOnlyForTodaysTasks) {
     records->updateUserDailyChallgesRecord(13, 5000);
     EXPECT_EQ(records->getDailyCounters().coinsBet, 30000);
 }
+
+// A banner's end is where play pays milestones, except after the pack task's banner.
+TEST_F(DaliyChallengeProgressTest, BannerEndOffersTheMilestoneReached) {
+    const struct {
+        int task, amount;
+        bool offered;
+    } cases[] = {{13, 30000, true}, {11, 0, false}};
+    for (const auto& c : cases) {
+        // One task of six done already (hourly bonus 3/3): the event makes two, a third.
+        store()->setStringForKey("daily_Chanllenge_Points", "#1,#2,#6,#8,#11,#12,");
+        store()->setStringForKey("daily_challenge_time", std::to_string(kStartTime));
+        store()->setIntegerForKey("collect_hourly_bonus", 3);
+        store()->setIntegerForKey("total_Bet_Placed", 0);
+        store()->setIntegerForKey("buy_Pack_InApp", 0);
+        store()->setIntegerForKey("collect_coins_milestone", 0);
+        UserDefaultsClass::destroyInstance();
+        openScene(kSceneLobby);
+        UserDefaultsClass::getInstance()->updateUserDailyChallgesRecord(c.task, c.amount);
+        SCOPED_TRACE(c.task);
+        ASSERT_NE(taskBanner(), nullptr);
+        runFor(2.9);
+        EXPECT_EQ(findTag(runningScene(), DataModel::kMileStonePopupTag), nullptr)
+            << "not before the banner ends";
+        runFor(0.2);
+        EXPECT_EQ(taskBanner(), nullptr);
+        EXPECT_EQ(findTag(runningScene(), DataModel::kMileStonePopupTag) != nullptr, c.offered);
+    }
+}

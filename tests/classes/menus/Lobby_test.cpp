@@ -97,6 +97,11 @@ TEST_F(LobbyTest, PendingReceiptSuppressesArrearsAndGivesTheBackKeyBack) {
     AppAnalyticsHandler::getInstance()->updateInAppPurchaseReceiptId("");
     openLobby();
     EXPECT_NE(findTag(runningScene(), DataModel::kArearsPopupTag), nullptr);
+    // The back key leaves the game alone while the shared popup is open.
+    backKey();
+    backKey();
+    runFor(0.6);
+    EXPECT_FALSE(director()->isEnded());
 }
 
 TEST_F(LobbyTest, FirstHourlyBonusPaysFiveHundredAndCountsDown) {
