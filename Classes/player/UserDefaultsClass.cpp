@@ -259,7 +259,8 @@ void UserDefaultsClass::updateUserDailyChallgesRecord(int task, int amount) {
                 shown = high;
                 top = highTop;
             }
-            if (shown != 0) {
+            // Nothing staked or won counts nothing: an amount of zero or less never lowers the day's coins.
+            if (shown != 0 && amount > 0) {
                 addCoinsUpTo(counter, amount);
                 if (counter > top) showTaskBanner(shown, counter);
             }

@@ -301,6 +301,19 @@ TEST_F(UserDefaultsClassTest, TaskThirteenCountsToAMillionAndAHugeStakeCannotWra
     EXPECT_EQ(records->getDailyCounters().coinsBet, INT_MAX);
 }
 
+TEST_F(UserDefaultsClassTest, CoinAmountsOfZeroOrLessCountNothing) {
+    UserDefaultsClass* records = recordsWithTasks("#1,#2,#7,#14,#11,#13,");
+    records->updateUserDailyChallgesRecord(13, 500);
+    records->updateUserDailyChallgesRecord(14, 300);
+    for (int amount : {0, -1294967296, INT_MIN}) {
+        records->updateUserDailyChallgesRecord(13, amount);
+        records->updateUserDailyChallgesRecord(14, amount);
+    }
+    EXPECT_EQ(records->getDailyCounters().coinsBet, 500);
+    EXPECT_EQ(records->getDailyCounters().coinsWon, 300);
+    EXPECT_EQ(store()->getIntegerForKey("total_Bet_Placed"), 500);
+}
+
 TEST_F(UserDefaultsClassTest, CoinsWonStandInsAndTheirOrder) {
     // With both 5 and 10 listed, 5 is the stand-in for a win: the counter stops past 9,999.
     UserDefaultsClass* records = recordsWithTasks("#5,#3,#10,#8,#11,#12,");

@@ -112,6 +112,20 @@ TEST_F(SeatTest, SplitTakesTheSecondStakeWhenTheCardsHaveLanded) {
     EXPECT_EQ(first()->getBetLabel()->getString(), "300");
 }
 
+TEST_F(SeatTest, ADoubleTheBalanceCannotPayDoublesNothing) {
+    bet(100);
+    deal({card(5), card(6)});
+    setBalance(60);
+    int continued = 0;
+    seat->DoublingDownForCurrentDeck(card(9), table->shoe, [&] { ++continued; });
+    runFor(0.4);
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(balance(), 60u);
+    EXPECT_EQ(first()->getTotalAmountOfBet(), 100u);
+    EXPECT_TRUE(first()->getDoubleChips().empty());
+    EXPECT_EQ(first()->getCardCount(), 3) << "the card is still dealt";
+}
+
 struct ResultCase {
     const char* name;
     std::vector<int> values;  // first hand's cards

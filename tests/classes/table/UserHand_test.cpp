@@ -120,6 +120,15 @@ INSTANTIATE_TEST_SUITE_P(
                    true, 55, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(UserHandTest, AnInsuredHandThatWinsCountsAnInsuranceWin) {
+    stake(100);
+    hand->addChipsOnBoardDoubleSplitInsuranceWin(UserHand::kChipsInsurance, 0, Vec2::ZERO);
+    const int before = UserDefaultsClass::getInstance()->getInsuranceWins();
+    hand->setPositionOfHandStatusBG(kCardStatusWin, 0, 0, false);
+    EXPECT_EQ(UserDefaultsClass::getInstance()->getInsuranceWins(), before + 1);
+    EXPECT_EQ(store()->getDoubleForKey("i_insurance_wins"), before + 1);
+}
+
 TEST_F(UserHandTest, ASecondResultChangesNothing) {
     stake(100);
     hand->setPositionOfHandStatusBG(kCardStatusWin, 0, 0, false);
