@@ -694,3 +694,35 @@ TEST_F(GameSceneTest, TheHintGlowsOnOneButtonUntilAnotherActs) {
     EXPECT_TRUE(now == table->getActionButton(kHitButton)->getPosition() ||
                 now == table->getActionButton(kStandButton)->getPosition());
 }
+
+TEST_F(GameSceneTest, TheDealKeepsTheLastAndLargestStakes) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(0);
+    selectChip(50);
+    tapCircle(2);
+    stack({"10S", "10D", "9H", "7S", "8D", "8C"});
+    press(kDealButton, 3.5);
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    EXPECT_EQ(store->getIntegerForKey("total_games_played"), 2);
+    EXPECT_EQ(store->getStringForKey("last_bet_amt"), "50");  // the last seat dealt
+    EXPECT_EQ(store->getStringForKey("maximum_bet_amt"), "100");
+    EXPECT_TRUE(DataModel::sharedDataModel()->getMaxChipBetPlaced());  // 100 is the low table's largest chip
+}
+
+TEST_F(GameSceneTest, RebetWithNothingLeftReturnsToBetting) {
+    openTable(100);
+    selectChip(100);
+    tapCircle(1);
+    stack({"10S", "10H", "6D", "8C"});
+    press(kDealButton, 2.5);
+    press(kStandButton, 3);
+    ASSERT_EQ(balance(), 0u);
+    press(kRebetButton, 2);
+    EXPECT_EQ(table->getPhase(), Phase::Betting);
+    EXPECT_EQ(first(1)->getNoteLabel()->getText(), GameScene::kNoBalanceNote);
+    EXPECT_EQ(first(1)->getBetAmount(), 0u);
+    EXPECT_TRUE(table->getChipSet().front()->isVisible());
+    EXPECT_TRUE(first(1)->getBetCircle()->isTouchEnabled());
+    EXPECT_EQ(shownButtons(), std::vector<int>({kDealButton, kClearBetsButton}));
+}
