@@ -726,3 +726,30 @@ TEST_F(GameSceneTest, RebetWithNothingLeftReturnsToBetting) {
     EXPECT_TRUE(first(1)->getBetCircle()->isTouchEnabled());
     EXPECT_EQ(shownButtons(), std::vector<int>({kDealButton, kClearBetsButton}));
 }
+
+TEST_F(GameSceneTest, HomeRefundsTheUndealtStakeOnceAndOpensTheLobby) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(2, 5);
+    ASSERT_EQ(balance(), 4500u);
+    // Buy chips opens nothing yet and leaves the back key on.
+    table->openBuyCoinsLayer(GameScene::kStoreBuyChips);
+    EXPECT_FALSE(table->isStoreOpen());
+
+    engine::Node* menuButton = nullptr;
+    for (engine::Node* child : table->getChildren())
+        if (dynamic_cast<engine::Menu*>(child) && child->getChildByTag(GameScene::kMenuButtonTag))
+            menuButton = child->getChildByTag(GameScene::kMenuButtonTag);
+    ASSERT_NE(menuButton, nullptr);
+    tapAt(centreOf(menuButton));
+    runFrames(1);
+    engine::Node* home = table->getSideMenuPanel()->getChildren()[0]->getChildByTag(GameScene::kSideHomeTag);
+    ASSERT_NE(home, nullptr);
+    tapAt(centreOf(home));
+    EXPECT_EQ(balance(), 5000u);
+    // Accounts closed again before the lobby takes over (an exit on the next frame) refund nothing.
+    EXPECT_EQ(table->collectCurrentTimeTableAmount(), 0u);
+    EXPECT_EQ(balance(), 5000u);
+    runFrames(2);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getTag(), 10001);
+}
