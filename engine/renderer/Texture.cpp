@@ -14,13 +14,14 @@ namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
 std::atomic<uint64_t> g_nextVersion{1};
 
+// Never destroyed, so a texture that outlives the end of main still finds them.
 std::mutex& observersLock() {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* lock = new std::mutex();
+    return *lock;
 }
 std::map<int, Texture::DeletionObserver>& observers() {
-    static std::map<int, Texture::DeletionObserver> registered;
-    return registered;
+    static auto* registered = new std::map<int, Texture::DeletionObserver>();
+    return *registered;
 }
 int g_nextObserverToken = 1;
 

@@ -21,10 +21,14 @@ constexpr int kChannels = 16;
 // After a device failed to open, SDL's audio subsystem is shut on this thread: SDL waits there for
 // its device-watching thread (some 100 ms with ALSA and no sound card), which the start of the game
 // need not sit through. A new open, and the backend's end, wait for it first.
-std::thread g_audioCloser;
+// (Never destroyed: a thread still joinable at exit would end the process.)
+std::thread& audioCloser() {
+    static std::thread* closer = new std::thread();
+    return *closer;
+}
 
 void finishPendingClose() {
-    if (g_audioCloser.joinable()) g_audioCloser.join();
+    if (audioCloser().joinable()) audioCloser().join();
 }
 
 int mixerVolume(float volume) {
@@ -139,7 +143,7 @@ SdlAudioBackend::SdlAudioBackend() : impl_(std::make_unique<Impl>()) {
         engine::log("SdlAudioBackend: no audio device (%s); the game plays silently", Mix_GetError());
         Mix_Quit();
         impl_->audioSubsystem = false;
-        g_audioCloser = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
+        audioCloser() = std::thread([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
         return;
     }
     impl_->open = true;
