@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
 #include "table/HandTypes.h"
 
@@ -50,8 +51,8 @@ public:
     bool isFaceShown() const { return faceShown_; }
     int getHandType() const { return hand_; }
     void setHandType(int hand) { hand_ = hand; }
-    // The shoe sprite the card flew from (not retained; only read at create).
-    engine::Node* getSourceSprite() const { return source_; }
+    // The shoe sprite the card flew from.
+    engine::Node* getSourceSprite() const { return source_.get(); }
 
 protected:
     DrawCard() = default;
@@ -63,6 +64,6 @@ protected:
     bool faceDown_ = false;
     bool faceShown_ = false;
     int hand_ = kCTypeFirstHand;
-    engine::Node* source_ = nullptr;
+    engine::RefPtr<engine::Node> source_;
     Continuation landing_;
 };
