@@ -98,9 +98,6 @@ bool isInPlay(const UserHand* hand) {
     return hand && hand->getIsWorking();
 }
 
-int totalOf(UserHand* hand) {
-    return hand ? hand->getBlackjackValue() : 0;
-}
 }  // namespace
 
 // --- creation ---
@@ -119,7 +116,6 @@ GameScene* GameScene::create() {
 GameScene::GameScene() : hint_([](int min, int max) { return manager()->getRandomNumber(min, max); }) {}
 
 GameScene::~GameScene() {
-    if (backKeyListener_) backKeyListener_->release();
     // The table's sprite sheets are not needed once it closes.
     SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
@@ -144,12 +140,6 @@ bool GameScene::init() {
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
     setKeyBackEnable(true);
     return true;
-}
-
-void GameScene::onExit() {
-    unschedule(kCountUpKey);
-    unschedule(kBalanceRefreshKey);
-    Layer::onExit();
 }
 
 bool GameScene::initializeComponents() {
@@ -1319,19 +1309,17 @@ uint64_t GameScene::collectCurrentTimeTableAmount() {
 void GameScene::setKeyBackEnable(bool enabled) {
     if (!enabled) {
         if (backKeyListener_) {
-            getEventDispatcher()->removeEventListener(backKeyListener_);
-            backKeyListener_->release();
-            backKeyListener_ = nullptr;
+            getEventDispatcher()->removeEventListener(backKeyListener_.get());
+            backKeyListener_.reset();
         }
         return;
     }
     if (backKeyListener_) return;
     backKeyListener_ = EventListenerKeyboard::create();
-    backKeyListener_->retain();
     backKeyListener_->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
         onKeyReleased(int(code));
     };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(backKeyListener_, this);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(backKeyListener_.get(), this);
 }
 
 void GameScene::onKeyReleased(int keyCode) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/events/EventListener.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
 #include "menus/BackKeyScreen.h"
@@ -16,7 +18,6 @@
 #include "table/TableHost.h"
 
 namespace engine {
-class EventListenerKeyboard;
 class EventListenerTouchOneByOne;
 class Label;
 class Menu;
@@ -67,7 +68,6 @@ public:
     static engine::Scene* createScene();
     static GameScene* create();
     bool init() override;
-    void onExit() override;
 
     // --- TableHost: what the seats, the dealer and the chips call ---
     // Deals one card of the initial deal: pass 0 the first cards, pass 1 the second; seat 3 is the dealer.
@@ -220,7 +220,7 @@ protected:
     engine::MenuItem* menuButton_ = nullptr;
     engine::MenuItem* dealTimerButton_ = nullptr;
     engine::Sprite* sideMenuPanel_ = nullptr;
-    engine::EventListenerKeyboard* backKeyListener_ = nullptr;  // retained while installed
+    engine::RefPtr<engine::EventListenerKeyboard> backKeyListener_;  // while installed
     bool sideMenuOpen_ = false;
     bool storeOpen_ = false;
 
