@@ -126,7 +126,15 @@ void GameApp::serviceResumeStage() {
 }
 
 void GameApp::exitSequence() {
-    // To come: close the accounts of a table left in the middle of a deal.
+    // A table left with stakes standing closes its accounts first: undealt circles are refunded and
+    // unfinished hands counted (it empties the circles it refunds, so a table that already closed
+    // them on its way out refunds nothing twice).
+    if (Director* director = Director::getInstanceIfCreated()) {
+        if (Scene* running = director->getRunningScene()) {
+            if (auto* table = dynamic_cast<GameScene*>(running->getChildByTag(GameScene::kTag)))
+                table->collectCurrentTimeTableAmount();
+        }
+    }
     AudioEngine::end();
 
     engine::log("is there call back in app degelate start");

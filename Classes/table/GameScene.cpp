@@ -24,6 +24,9 @@
 #include "menus/CardoriaKey.h"
 #include "menus/SettingMenu.h"
 #include "player/DataModel.h"
+#include "services/AppAnalyticsHandler.h"
+#include "services/NDKManager.h"
+#include "services/ServerData.h"
 #include "table/AfterDealOffer.h"
 #include "table/BlackJackChip.h"
 #include "table/BlackJackUserHand.h"
@@ -159,6 +162,7 @@ bool GameScene::initializeComponents() {
     resetPositionOfCardAfterPlayedGame();
 
     const int table = dataModel()->getSelectedTable();
+    AppAnalyticsHandler::getInstance()->updateLastPlayTable(table);
     const char* felt = table == 1   ? "gameplayBG.png"
                        : table == 2 ? "game-playbg_blue.png"
                                     : "game-playbg_red.png";
@@ -430,6 +434,17 @@ Card* GameScene::dealFromShoe() {
     return shoe_->dealCard();
 }
 
+Card* GameScene::biasedCard(BlackJackUserHand* seat, int pass) {
+    // The card a normal draw would give is used up unseen; scripted cards stay for the cards shown.
+    shoe_->discardCard();
+    const int suit = manager()->getRandomNumber(0, 3);
+    if (pass == 0) return shoe_->dealCardUsed(suit, suit);
+    Card* first = seat->getFirstHand()->getCard(0);
+    if (first != nullptr && first->getValue() == 1)
+        return shoe_->dealCardUsed(manager()->getRandomNumber(1, 3), suit);
+    return shoe_->dealCardUsed(0, suit);
+}
+
 // --- action buttons ---
 
 CardoriaKey* GameScene::getActionButton(int tag) const {
@@ -592,7 +607,7 @@ void GameScene::clickOnDealBtn(bool playSoundOfDeal) {
         anyBet = true;
         if (bet >= uint64_t(dataModel()->getChipTag(4))) dataModel()->setMaxChipBetPlaced(true);
         if (bet > analytics->getMaximumBetAmount()) analytics->setMaximumBetAmount(bet);
-        store->setStringForKey("last_bet_amt", decimal(bet));
+        AppAnalyticsHandler::getInstance()->setlast_bet_amt(bet);
     }
     if (!anyBet) {
         seats_[1]->getFirstHand()->showNoteBox(kNoStakeNote);
@@ -705,10 +720,10 @@ void GameScene::showCardsOnTable(int seatIndex, int pass) {
     BlackJackUserHand* seat = getSeat(seatIndex);
     if (!seat) return;
     const int nextSeat = firstSeatWithFirstHandInPlay(seatIndex);
-    Card* card = dealFromShoe();
-    // Deal biasing decides here, at a seat's first card, whether its two cards are picked to
-    // make a natural; until it arrives no seat is ever biased.
-    if (pass == 0) seat->setBiasFlag(false);
+    // Deal biasing decides at a seat's first card whether its two cards are picked to make a
+    // natural.
+    if (pass == 0) seat->setBiasFlag(ServerData::getInstance()->doBiasing());
+    Card* card = seat->getBiasFlag() && pass <= 1 ? biasedCard(seat, pass) : dealFromShoe();
     seat->getFirstHand()->addCard(card);
     seat->addCardOnCardoriaBoard(card, kCTypeFirstHand, nextSeat, pass, shoeSprite_, kCardMarker, false);
 }
@@ -1271,17 +1286,15 @@ void GameScene::checkInAppPuchaseCoin(bool) {
 }
 
 void GameScene::setupBribePopup() {
-    // Interstitials come with the advertising; until then the request is only logged.
     engine::log("GameScene setupBribePopup: showAdvertisement(%d)", kTag);
+    NDKManager::getInstance()->showAdvertisement(NDKManager::kTablePlace);
 }
 
 uint64_t GameScene::collectCurrentTimeTableAmount() {
     bool dealInPlay = false;
     for (BlackJackUserHand* seat : seats_) dealInPlay = dealInPlay || seat->getcurrentHandWorking();
-    UserDefault* store = UserDefault::getInstance();
-    auto countUnfinished = [store] {
-        store->setIntegerForKey("uncomplete_games", store->getIntegerForKey("uncomplete_games", 0) + 1);
-    };
+    int unfinishedHands = 0;
+    auto countUnfinished = [&unfinishedHands] { ++unfinishedHands; };
     uint64_t refund = 0;
     for (BlackJackUserHand* seat : seats_) {
         UserHand* first = seat->getFirstHand();
@@ -1302,7 +1315,8 @@ uint64_t GameScene::collectCurrentTimeTableAmount() {
         if (second->getCardCount() > 0 && second->getBetAmount() != 0 && dealInPlay && unfinished(second))
             countUnfinished();
     }
-    dataModel()->updateUserTotalAmount(refund, DataModel::kAddAmount);
+    if (unfinishedHands > 0) AppAnalyticsHandler::getInstance()->updateUncompleteGames(unfinishedHands);
+    if (refund != 0) dataModel()->updateUserTotalAmount(refund, DataModel::kAddAmount);
     return refund;
 }
 

@@ -179,6 +179,8 @@ protected:
     int firstSeatInPlay() const;
     int firstSeatWithFirstHandInPlay(int after) const;
     bool hasPair(BlackJackUserHand* seat) const;
+    // A biased seat's card of pass 0 or 1: the first of A♠, J♥, Q♦, K♣, the second completing 21.
+    Card* biasedCard(BlackJackUserHand* seat, int pass);
     Card* dealFromShoe();
     void setActionButtonShown(int tag, bool shown);
     void applyButtonChange(const TableButtons::Change& change);
