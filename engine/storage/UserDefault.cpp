@@ -1,21 +1,27 @@
 #include "engine/storage/UserDefault.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Device.h"
 
 namespace engine {
 namespace {
@@ -191,7 +197,26 @@ std::optional<std::string> asText(const StoredValue& v) {
     }
 }
 
+const char* const kCreateTable =
+    "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
+
+// A path as the file name of an SQLite URI.
+std::string uriEscaped(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7F) {
+            char buffer[4];
+            std::snprintf(buffer, sizeof buffer, "%%%02X", c);
+            out += buffer;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 // Moves a file out of the way under a name that is not taken yet; false when it stays where it is.
+// Nothing is ever deleted: the moved file may still hold readable rows.
 bool moveAside(const std::string& path, std::string* movedTo) {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(path, error))) return false;
@@ -209,18 +234,27 @@ bool moveAside(const std::string& path, std::string* movedTo) {
         std::error_code sideError;
         if (fs::exists(fs::symlink_status(path + suffix, sideError))) {
             fs::rename(path + suffix, target + suffix, sideError);
-            if (sideError) fs::remove(path + suffix, sideError);
+            if (sideError) {
+                engine::log("UserDefault: cannot move %s%s beside %s: %s", path.c_str(), suffix,
+                            target.c_str(), sideError.message().c_str());
+            }
         }
     }
     *movedTo = target;
     return true;
 }
 
-// Why a store could not be used, and whether the file itself is at fault (and so must be moved aside)
-// rather than, say, locked by another process for a while.
-struct OpenFailure {
-    std::string reason;
-    bool fileAtFault = true;
+// What opening the store found. Only a file SQLite itself calls corrupt or not a database (with a
+// failing integrity check), or a database of someone else's tables, is the file's fault and moved
+// aside. Everything else (a full disk, a read-only file or folder, an I/O error, a lock held by
+// another process) leaves the file where it is: the store is read if it can be, and not written.
+enum class Verdict { Usable, Corrupt, Foreign, Unwritable };
+
+struct OpenResult {
+    Verdict verdict = Verdict::Usable;
+    std::string reason;  // for the log: the step, SQLite's message and the system error
+    int code = SQLITE_OK;
+    int systemError = 0;
 };
 
 bool execRows(sqlite3* db, const char* sql, std::vector<std::vector<std::string>>* rows, int* code) {
@@ -240,92 +274,369 @@ bool execRows(sqlite3* db, const char* sql, std::vector<std::vector<std::string>
     return *code == SQLITE_OK;
 }
 
-bool failedWith(sqlite3* db, int code, const char* what, OpenFailure* failure) {
-    failure->reason = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+bool reportsDamage(int code) {
     int primary = code & 0xff;
-    failure->fileAtFault = !(primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-                             primary == SQLITE_INTERRUPT);
-    return false;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Opens and checks the store at path; the table is created in a database that has none yet. The
-// checks only read, so a file that fails them is moved aside exactly as it was found.
-bool openChecked(const std::string& path, sqlite3** out, OpenFailure* failure) {
-    sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](const char* what) {
-        failedWith(db, code, what, failure);
-        sqlite3_close(db);
-        return false;
-    };
-    if (code != SQLITE_OK) return fail("cannot open");
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
-    // Until the file has passed the checks, closing must not fold its WAL journal into it: a bad
-    // store is moved aside exactly as it was found, journal included.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+// SQLite's message and, where the system said why, the system's words ("disk I/O error (No space
+// left on device)").
+std::string sqliteReason(sqlite3* db, int code) {
+    // A connection whose last call went well (a failed backup step reports on the other side) has
+    // no message of its own.
+    std::string reason = db && sqlite3_errcode(db) != SQLITE_OK ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    int systemError = db ? sqlite3_system_errno(db) : 0;
+    if (systemError != 0) reason += std::string(" (") + std::strerror(systemError) + ")";
+    return reason;
+}
 
+OpenResult failure(sqlite3* db, int code, const std::string& step, Verdict verdict) {
+    OpenResult result;
+    result.verdict = verdict;
+    result.code = code;
+    result.systemError = db ? sqlite3_system_errno(db) : 0;
+    result.reason = step + ": " + sqliteReason(db, code);
+    return result;
+}
+
+// The one table must have exactly our columns, with the key as the primary key. An empty database
+// gets the table when `create` is set.
+OpenResult checkSchema(sqlite3* db, bool create) {
     std::vector<std::vector<std::string>> rows;
-    if (!execRows(db, "PRAGMA integrity_check", &rows, &code)) return fail("integrity check failed");
-    if (rows.empty() || rows[0].empty() || rows[0][0] != "ok") {
-        failure->reason = "integrity check failed: " + (rows.empty() || rows[0].empty() ? "" : rows[0][0]);
-        failure->fileAtFault = true;
-        sqlite3_close(db);
-        return false;
-    }
-
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        failure->reason = "the file is read-only";
-        failure->fileAtFault = true;
-        sqlite3_close(db);
-        return false;
-    }
-
-    // The one table must have exactly our columns, with the key as the primary key.
-    rows.clear();
+    int code = SQLITE_OK;
     if (!execRows(db, "SELECT name, pk FROM pragma_table_info('settings') ORDER BY cid", &rows, &code)) {
-        return fail("cannot read the schema");
+        return failure(db, code, "cannot read the schema",
+                       reportsDamage(code) ? Verdict::Corrupt : Verdict::Unwritable);
     }
     if (rows.empty()) {
         std::vector<std::vector<std::string>> tables;
-        if (!execRows(db, "SELECT name FROM sqlite_master", &tables, &code))
-            return fail("cannot read the schema");
+        if (!execRows(db, "SELECT name FROM sqlite_master", &tables, &code)) {
+            return failure(db, code, "cannot read the schema",
+                           reportsDamage(code) ? Verdict::Corrupt : Verdict::Unwritable);
+        }
         if (!tables.empty()) {
-            failure->reason = "schema wrong: no settings table";
-            failure->fileAtFault = true;
-            sqlite3_close(db);
-            return false;
+            OpenResult foreign;
+            foreign.verdict = Verdict::Foreign;
+            foreign.reason = "schema wrong: no settings table";
+            return foreign;
         }
-        if (!execRows(db, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-                      nullptr, &code)) {
-            return fail("cannot create the settings table");
+        if (create && !execRows(db, kCreateTable, nullptr, &code)) {
+            return failure(db, code, "cannot create the settings table", Verdict::Unwritable);
         }
-    } else {
-        bool schemaRight = rows.size() == 3 && rows[0][0] == "key" && rows[0][1] == "1" &&
-                           rows[1][0] == "type" && rows[1][1] == "0" && rows[2][0] == "value" &&
-                           rows[2][1] == "0";
-        if (!schemaRight) {
-            failure->reason = "schema wrong: unexpected settings columns";
-            failure->fileAtFault = true;
-            sqlite3_close(db);
-            return false;
-        }
+        return OpenResult();
+    }
+    bool schemaRight = rows.size() == 3 && rows[0][0] == "key" && rows[0][1] == "1" && rows[1][0] == "type" &&
+                       rows[1][1] == "0" && rows[2][0] == "value" && rows[2][1] == "0";
+    if (!schemaRight) {
+        OpenResult foreign;
+        foreign.verdict = Verdict::Foreign;
+        foreign.reason = "schema wrong: unexpected settings columns";
+        return foreign;
+    }
+    return OpenResult();
+}
+
+// Opens and checks the store at path for reading and writing; the table is created in a database
+// that has none yet. The checks only read, so a file that fails them is found exactly as it was.
+OpenResult openWritable(const std::string& path, sqlite3** out) {
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](const std::string& step, Verdict verdict) {
+        OpenResult result = failure(db, code, step, verdict);
+        sqlite3_close(db);
+        return result;
+    };
+    if (code != SQLITE_OK)
+        return fail("cannot open", reportsDamage(code) ? Verdict::Corrupt : Verdict::Unwritable);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 1000);
+    // Until the file has passed the checks, closing must not fold its WAL journal into it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    std::vector<std::vector<std::string>> rows;
+    if (!execRows(db, "PRAGMA integrity_check", &rows, &code)) {
+        return fail("integrity check did not run",
+                    reportsDamage(code) ? Verdict::Corrupt : Verdict::Unwritable);
+    }
+    if (rows.empty() || rows[0].empty() || rows[0][0] != "ok") {
+        OpenResult result;
+        result.verdict = Verdict::Corrupt;
+        result.reason = "integrity check failed: " + (rows.empty() || rows[0].empty() ? "" : rows[0][0]);
+        sqlite3_close(db);
+        return result;
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        OpenResult result;
+        result.verdict = Verdict::Unwritable;
+        result.code = SQLITE_READONLY;
+        result.reason = "the file is read-only";
+        sqlite3_close(db);
+        return result;
+    }
+    OpenResult schema = checkSchema(db, true);
+    if (schema.verdict != Verdict::Usable) {
+        sqlite3_close(db);
+        return schema;
     }
     rows.clear();
-    if (!execRows(db, "PRAGMA journal_mode=WAL", &rows, &code)) return fail("cannot read");
+    if (!execRows(db, "PRAGMA journal_mode=WAL", &rows, &code))
+        return fail("cannot switch to the WAL journal", Verdict::Unwritable);
     if (rows.empty() || rows[0].empty() || rows[0][0] != "wal") {
-        failure->reason = "cannot switch to the WAL journal";
-        failure->fileAtFault = true;
+        OpenResult result;
+        result.verdict = Verdict::Unwritable;
+        result.code = SQLITE_CANTOPEN;
+        result.reason = "cannot switch to the WAL journal (it stays " +
+                        (rows.empty() || rows[0].empty() ? std::string("unknown") : rows[0][0]) + ")";
         sqlite3_close(db);
-        return false;
+        return result;
     }
     // WAL with NORMAL sync: a commit is in the journal file before the set returns, so a killed
-    // process keeps it; only a power cut may lose the last few.
-    if (!execRows(db, "PRAGMA synchronous=NORMAL", nullptr, &code)) return fail("cannot set the sync mode");
+    // process keeps it; only a power cut may lose the last few. The journal is folded into the file
+    // off the main thread (see Checkpointer), never inside a set.
+    if (!execRows(db, "PRAGMA synchronous=NORMAL", nullptr, &code))
+        return fail("cannot set the sync mode", Verdict::Unwritable);
+    if (!execRows(db, "PRAGMA wal_autocheckpoint=0", nullptr, &code))
+        return fail("cannot set the checkpoints", Verdict::Unwritable);
+    // A bound on the journal file left behind after a checkpoint.
+    if (!execRows(db, "PRAGMA journal_size_limit=1048576", nullptr, &code))
+        return fail("cannot bound the journal", Verdict::Unwritable);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     *out = db;
-    return true;
+    return OpenResult();
 }
+
+// An in-memory copy of the store at path, for a store that can be read but not written. Tries the
+// ordinary read-only open first, then one that ignores the journal's shared memory (a full disk or a
+// read-only folder cannot hold it); the second may miss commits still in the journal. openCode is
+// what the read-write open failed with.
+bool copyIntoMemory(const std::string& path, int openCode, sqlite3* memory, std::string* reason) {
+    const std::string uri = "file:" + uriEscaped(path);
+    // A file another process holds locked is only read under its lock: that process may be writing.
+    int primary = openCode & 0xff;
+    bool lockedElsewhere = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        if (lockedElsewhere && std::strstr(options, "immutable")) break;
+        sqlite3* source = nullptr;
+        int code = sqlite3_open_v2((uri + options).c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                   nullptr);
+        if (code == SQLITE_OK) {
+            sqlite3_busy_timeout(source, 500);
+            sqlite3_backup* backup = sqlite3_backup_init(memory, "main", source, "main");
+            if (backup) {
+                code = sqlite3_backup_step(backup, -1);
+                sqlite3_backup_finish(backup);
+                if (code == SQLITE_DONE) {
+                    sqlite3_close(source);
+                    std::error_code noJournal;
+                    if (std::strstr(options, "immutable") && fs::file_size(path + "-wal", noJournal) > 0) {
+                        engine::log("UserDefault: read %s without its journal; recent changes may be missing",
+                                    path.c_str());
+                    }
+                    return true;
+                }
+            } else {
+                code = sqlite3_errcode(memory);
+            }
+        }
+        *reason = sqliteReason(source, code);
+        sqlite3_close(source);
+    }
+    return false;
+}
+
+// Rows readable from a damaged store: a scan from each end (a bad page stops a scan, not the other
+// one) and a lookup of every key the key index still lists. Copied into the fresh store; the
+// damaged file itself is only read.
+int salvageRows(const std::string& damaged, sqlite3* fresh) {
+    sqlite3* source = nullptr;
+    const std::string uri = "file:" + uriEscaped(damaged) + "?mode=ro";
+    if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close(source);
+        return 0;
+    }
+    // A file cut short claims more pages than it has; this lets it be read up to where it ends. The
+    // connection is read-only, so nothing is ever written through it.
+    sqlite3_exec(source, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+    struct Row {
+        sqlite3_value* type = nullptr;
+        sqlite3_value* value = nullptr;
+    };
+    std::map<std::string, Row> found;
+    auto keep = [&](sqlite3_stmt* s, int firstColumn, const std::string& key) {
+        if (key.empty() || found.count(key)) return;
+        Row row{sqlite3_value_dup(sqlite3_column_value(s, firstColumn)),
+                sqlite3_value_dup(sqlite3_column_value(s, firstColumn + 1))};
+        found[key] = row;
+    };
+    auto textOf = [](sqlite3_stmt* s, int column) {
+        const unsigned char* text = sqlite3_column_text(s, column);
+        return std::string(text ? reinterpret_cast<const char*>(text) : "");
+    };
+    for (const char* scan : {"SELECT key, type, value FROM settings ORDER BY rowid",
+                             "SELECT key, type, value FROM settings ORDER BY rowid DESC"}) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(source, scan, -1, &s, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(s) == SQLITE_ROW) keep(s, 1, textOf(s, 0));
+        }
+        sqlite3_finalize(s);
+    }
+    std::vector<std::string> listed;
+    sqlite3_stmt* keys = nullptr;
+    if (sqlite3_prepare_v2(source, "SELECT key FROM settings ORDER BY key", -1, &keys, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(keys) == SQLITE_ROW) listed.push_back(textOf(keys, 0));
+    }
+    sqlite3_finalize(keys);
+    sqlite3_stmt* lookup = nullptr;
+    if (sqlite3_prepare_v2(source, "SELECT type, value FROM settings WHERE key = ?1", -1, &lookup, nullptr) ==
+        SQLITE_OK) {
+        for (const std::string& key : listed) {
+            if (found.count(key)) continue;
+            sqlite3_bind_text(lookup, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(lookup) == SQLITE_ROW) keep(lookup, 0, key);
+            sqlite3_reset(lookup);
+        }
+    }
+    sqlite3_finalize(lookup);
+    sqlite3_close(source);
+
+    int copied = 0;
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_exec(fresh, "BEGIN", nullptr, nullptr, nullptr);
+    if (sqlite3_prepare_v2(fresh, "INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)",
+                           -1, &insert, nullptr) == SQLITE_OK) {
+        for (const auto& [key, row] : found) {
+            if (kindFromName(reinterpret_cast<const char*>(sqlite3_value_text(row.type))) == Kind::Unknown)
+                continue;
+            sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_value(insert, 2, row.type);
+            sqlite3_bind_value(insert, 3, row.value);
+            if (sqlite3_step(insert) == SQLITE_DONE) ++copied;
+            sqlite3_reset(insert);
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(fresh, "COMMIT", nullptr, nullptr, nullptr);
+    for (auto& [key, row] : found) {
+        sqlite3_value_free(row.type);
+        sqlite3_value_free(row.value);
+    }
+    return copied;
+}
+
+// What the player is told, in a few words, about why the store cannot be written or read.
+std::string playerReason(const std::string& path, int code, int systemError) {
+    std::error_code ignored;
+    int primary = code & 0xff;
+    if (fs::is_directory(path, ignored)) return "the save is a folder, not a file";
+    if (primary == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT) return "the disk is full";
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) return "another program is using it";
+    fs::path folder = fs::path(path).parent_path();
+    bool folderWritable = access(folder.empty() ? "." : folder.c_str(), W_OK) == 0;
+    if (!folderWritable) return "the save folder is read-only";
+    if (primary == SQLITE_READONLY || systemError == EROFS || systemError == EACCES || systemError == EPERM) {
+        return "the save file is read-only";
+    }
+    return "the device reported an error";
+}
+
+// Folds the WAL journal back into the store file on a thread of its own, with its own connection,
+// so that no set on the main thread ever waits for it. Started for a store on disk, stopped (and
+// joined) before the store closes.
+class Checkpointer {
+public:
+    // Pages in the journal after which a checkpoint is asked for.
+    static constexpr int kPagesPerCheckpoint = 1000;
+
+    ~Checkpointer() { stop(); }
+
+    void start(const std::string& path) {
+        stop();
+        path_ = path;
+        stopping_ = false;
+        wanted_ = false;
+        worker_ = std::thread([this] { run(); });
+    }
+
+    void request() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            wanted_ = true;
+        }
+        wake_.notify_one();
+    }
+
+    void stop() {
+        if (!worker_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        worker_.join();
+    }
+
+    int checkpoints() const { return done_.load(); }
+
+private:
+    void run() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            engine::log("UserDefault: the journal cannot be folded into %s: %s", path_.c_str(),
+                        sqlite3_errmsg(db));
+            sqlite3_close(db);
+            db = nullptr;
+        }
+        // Closing this connection must never be the one that folds and removes the journal. A read
+        // shows it the journal: until then it would not know the store keeps one.
+        if (db) {
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_busy_timeout(db, 100);
+            std::vector<std::vector<std::string>> mode;
+            int code = SQLITE_OK;
+            execRows(db, "PRAGMA journal_mode", &mode, &code);
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return stopping_ || wanted_; });
+            if (stopping_) break;
+            wanted_ = false;
+            lock.unlock();
+            if (db) {
+                // Passive: copies what no reader needs and never blocks the writer. Sets made meanwhile
+                // leave the journal partly folded; it is folded again until it has caught up, since
+                // the journal only starts over once all of it is in the file.
+                int logFrames = 0, foldedFrames = 0;
+                int code = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                                     &foldedFrames);
+                lock.lock();
+                if (code == SQLITE_OK) {
+                    ++done_;
+                    if (foldedFrames < logFrames) wanted_ = true;
+                } else if ((code & 0xff) != SQLITE_BUSY) {
+                    engine::log("UserDefault: checkpoint failed: %s", sqlite3_errmsg(db));
+                }
+                continue;
+            }
+            lock.lock();
+        }
+        lock.unlock();
+        sqlite3_close(db);
+    }
+
+    std::string path_;
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    bool wanted_ = false;
+    std::atomic<int> done_{0};
+};
+
+struct Notice {
+    std::string title;
+    std::string text;
+};
 
 }  // namespace
 
@@ -333,13 +644,41 @@ struct UserDefault::Impl {
     std::mutex mutex;
     sqlite3* db = nullptr;
     bool persistent = false;
+    State state = State::Saving;
     sqlite3_stmt* selectStatement = nullptr;
     sqlite3_stmt* upsertStatement = nullptr;
     sqlite3_stmt* deleteStatement = nullptr;
+    // Sets the store refused (the disk filled up): kept here, read back from here and written again
+    // at the next set. An Unknown kind stands for a delete.
+    std::map<std::string, StoredValue> unsaved;
+    bool writeFailureReported = false;
+    Checkpointer checkpointer;
+
+    // Messages for the player, shown once the store's lock is let go.
+    std::mutex noticeMutex;
+    std::vector<Notice> notices;
 
     ~Impl() { close(); }
 
+    // Shows the player what the store found once the store's lock is let go (a message box handler
+    // may well read a setting). Declared before the lock in every call.
+    struct NoticeGuard {
+        explicit NoticeGuard(Impl* impl) : impl(impl) {}
+        ~NoticeGuard() {
+            for (const Notice& notice : impl->takeNotices())
+                engine::Device::messageBox(notice.title, notice.text);
+        }
+        Impl* impl;
+    };
+
     void close() {
+        if (db && !unsaved.empty()) {
+            retryUnsaved();
+            if (!unsaved.empty())
+                engine::log("UserDefault: %zu settings could not be saved before closing", unsaved.size());
+        }
+        unsaved.clear();
+        checkpointer.stop();
         sqlite3_finalize(selectStatement);
         sqlite3_finalize(upsertStatement);
         sqlite3_finalize(deleteStatement);
@@ -347,6 +686,18 @@ struct UserDefault::Impl {
         if (db) sqlite3_close(db);
         db = nullptr;
         persistent = false;
+        state = State::Saving;
+        writeFailureReported = false;
+    }
+
+    void notify(const std::string& title, const std::string& text) {
+        std::lock_guard<std::mutex> lock(noticeMutex);
+        notices.push_back({title, text});
+    }
+
+    std::vector<Notice> takeNotices() {
+        std::lock_guard<std::mutex> lock(noticeMutex);
+        return std::move(notices);
     }
 
     bool prepare() {
@@ -359,6 +710,11 @@ struct UserDefault::Impl {
                    -1, SQLITE_PREPARE_PERSISTENT, &upsertStatement, nullptr) == SQLITE_OK &&
                sqlite3_prepare_v3(db, "DELETE FROM settings WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT,
                                   &deleteStatement, nullptr) == SQLITE_OK;
+    }
+
+    static int onCommit(void* self, sqlite3*, const char*, int pages) {
+        if (pages >= Checkpointer::kPagesPerCheckpoint) static_cast<Impl*>(self)->checkpointer.request();
+        return SQLITE_OK;
     }
 
     // Opens the store at the current path on first use.
@@ -374,30 +730,69 @@ struct UserDefault::Impl {
                             error.message().c_str());
         }
 
-        OpenFailure failure;
-        if (openChecked(path, &db, &failure)) {
-            persistent = true;
-        } else if (failure.fileAtFault) {
+        OpenResult opened = openWritable(path, &db);
+        if (opened.verdict == Verdict::Corrupt || opened.verdict == Verdict::Foreign) {
             std::string movedTo;
             if (moveAside(path, &movedTo)) {
                 engine::log(
-                    "UserDefault: the settings store %s could not be used (%s); moved it to %s and "
-                    "started a fresh store",
-                    path.c_str(), failure.reason.c_str(), movedTo.c_str());
-            }
-            OpenFailure again;
-            if (openChecked(path, &db, &again)) {
-                persistent = true;
+                    "UserDefault: the settings store %s could not be used (%s); moved it to %s and started a "
+                    "fresh store",
+                    path.c_str(), opened.reason.c_str(), movedTo.c_str());
+                OpenResult fresh = openWritable(path, &db);
+                if (fresh.verdict == Verdict::Usable) {
+                    state = State::Replaced;
+                    if (opened.verdict == Verdict::Corrupt) {
+                        int rows = salvageRows(movedTo, db);
+                        engine::log("UserDefault: %d settings read back from the damaged store", rows);
+                    }
+                    notify(
+                        "Saved progress damaged",
+                        "Your saved progress was damaged. It was kept aside and a new save was started with "
+                        "everything that could still be read from it.");
+                }
+                opened = fresh;
             } else {
-                failure = again;
+                engine::log(
+                    "UserDefault: the settings store %s could not be used (%s) and cannot be moved aside",
+                    path.c_str(), opened.reason.c_str());
+                opened.verdict = Verdict::Unwritable;
             }
         }
-        if (!db) {
-            engine::log(
-                "UserDefault: cannot open the settings store %s (%s); settings are kept in memory for "
-                "this run only",
-                path.c_str(), failure.reason.c_str());
+        if (db) {
+            persistent = true;
+            sqlite3_wal_hook(db, &Impl::onCommit, this);
+            checkpointer.start(path);
+        } else {
             if (!openMemory()) return false;
+            std::string readReason = "no file";
+            std::error_code ignored;
+            bool read = opened.verdict == Verdict::Unwritable && fs::is_regular_file(path, ignored) &&
+                        copyIntoMemory(path, opened.code, db, &readReason) &&
+                        checkSchema(db, true).verdict == Verdict::Usable;
+            std::string why = playerReason(path, opened.code, opened.systemError);
+            if (read) {
+                state = State::ReadOnly;
+                engine::log(
+                    "UserDefault: the settings store %s cannot be written: %s (%s); playing from what it "
+                    "holds, nothing is saved this run",
+                    path.c_str(), why.c_str(), opened.reason.c_str());
+                notify("Progress cannot be saved",
+                       "Your coins and progress were loaded, but the game cannot save on this device (" +
+                           why + "). What changes from now on will not be kept.");
+            } else {
+                // A copy that failed half-way may have left rows behind: start clean.
+                sqlite3_close(db);
+                db = nullptr;
+                if (!openMemory()) return false;
+                state = State::Unavailable;
+                engine::log(
+                    "UserDefault: cannot open the settings store %s: %s (%s; reading it: %s); settings are "
+                    "kept in memory for this run only",
+                    path.c_str(), why.c_str(), opened.reason.c_str(), readReason.c_str());
+                notify("Progress cannot be saved",
+                       "The game cannot open its saved progress (" + why +
+                           "). It is left as it is; this game starts afresh and will not be saved.");
+            }
         }
         if (!prepare()) {
             engine::log("UserDefault: cannot prepare the settings statements: %s", sqlite3_errmsg(db));
@@ -410,9 +805,7 @@ struct UserDefault::Impl {
     bool openMemory() {
         if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
                 SQLITE_OK ||
-            sqlite3_exec(db,
-                         "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-                         nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
             db = nullptr;
             return false;
@@ -423,6 +816,12 @@ struct UserDefault::Impl {
 
     bool read(const char* key, StoredValue* out) {
         if (!key || !ensureOpen()) return false;
+        auto waiting = unsaved.find(key);
+        if (waiting != unsaved.end()) {
+            if (waiting->second.kind == Kind::Unknown) return false;
+            *out = waiting->second;
+            return true;
+        }
         sqlite3_stmt* s = selectStatement;
         sqlite3_bind_text(s, 1, key, -1, SQLITE_TRANSIENT);
         bool found = false;
@@ -462,19 +861,72 @@ struct UserDefault::Impl {
         return found;
     }
 
-    // Binds the value (parameter 3) through bindValue, then writes it in its own transaction.
-    template <typename Bind>
-    void write(const char* key, Kind kind, Bind bindValue) {
-        if (!key || !ensureOpen()) return;
-        sqlite3_stmt* s = upsertStatement;
-        sqlite3_bind_text(s, 1, key, -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, kindName(kind), -1, SQLITE_STATIC);
-        bindValue(s);
-        if (sqlite3_step(s) != SQLITE_DONE) {
-            engine::log("UserDefault: cannot store the key %s: %s", key, sqlite3_errmsg(db));
+    // One set or delete in its own transaction; SQLITE_DONE when it is stored.
+    int store(const std::string& key, const StoredValue& v) {
+        sqlite3_stmt* s = v.kind == Kind::Unknown ? deleteStatement : upsertStatement;
+        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (v.kind != Kind::Unknown) {
+            sqlite3_bind_text(s, 2, kindName(v.kind), -1, SQLITE_STATIC);
+            switch (v.kind) {
+                case Kind::Bool:
+                case Kind::Integer:
+                    sqlite3_bind_int64(s, 3, v.integer);
+                    break;
+                case Kind::Float:
+                case Kind::Double:
+                    sqlite3_bind_double(s, 3, v.real);
+                    break;
+                case Kind::Text:
+                    sqlite3_bind_text64(s, 3, v.text.data(), v.text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                    break;
+                case Kind::Data:
+                    // A zero-length blob (not NULL) so that empty bytes still read back as bytes.
+                    if (v.bytes.empty()) {
+                        sqlite3_bind_zeroblob(s, 3, 0);
+                    } else {
+                        sqlite3_bind_blob64(s, 3, v.bytes.data(), v.bytes.size(), SQLITE_TRANSIENT);
+                    }
+                    break;
+                case Kind::Unknown:
+                    break;
+            }
         }
+        int code = sqlite3_step(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
+        return code;
+    }
+
+    void retryUnsaved() {
+        for (auto it = unsaved.begin(); it != unsaved.end();) {
+            if (store(it->first, it->second) != SQLITE_DONE) return;
+            it = unsaved.erase(it);
+        }
+    }
+
+    // Writes a set (or a delete) at once. One the store refuses is kept, read back from memory and
+    // tried again with the next set; the player hears of it once.
+    void write(const char* key, const StoredValue& v) {
+        if (!key || !ensureOpen()) return;
+        int code = store(key, v);
+        if (code == SQLITE_DONE) {
+            unsaved.erase(key);
+            retryUnsaved();
+            return;
+        }
+        std::string reason = sqliteReason(db, code);
+        int systemError = sqlite3_system_errno(db);
+        unsaved[key] = v;
+        if (!writeFailureReported) {
+            writeFailureReported = true;
+            engine::log(
+                "UserDefault: cannot store the key %s (%s); it is kept and written again with the next "
+                "set",
+                key, reason.c_str());
+            notify("Progress cannot be saved", "The game could not save your progress (" +
+                                                   playerReason(storePath(), code, systemError) +
+                                                   "). It keeps trying as you play.");
+        }
     }
 };
 
@@ -493,9 +945,19 @@ const std::string& UserDefault::getStorePath() {
 }
 
 UserDefault* UserDefault::getInstance() {
-    std::lock_guard<std::mutex> lock(g_instanceMutex);
-    if (!g_instance) g_instance = new UserDefault();
-    return g_instance;
+    UserDefault* instance = nullptr;
+    bool created = false;
+    {
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        if (!g_instance) {
+            g_instance = new UserDefault();
+            created = true;
+        }
+        instance = g_instance;
+    }
+    // Opened at once, outside the instance lock, so that what opening found reaches the player now.
+    if (created) instance->isPersistent();
+    return instance;
 }
 
 void UserDefault::destroyInstance() {
@@ -504,31 +966,33 @@ void UserDefault::destroyInstance() {
     g_instance = nullptr;
 }
 
-UserDefault::UserDefault() : impl_(new Impl) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->ensureOpen();
-}
+UserDefault::UserDefault() : impl_(new Impl) {}
 
 UserDefault::~UserDefault() {
     delete impl_;
 }
 
+// Every call: notices first (shown after the lock is let go), then the lock.
+#define STORE_CALL                    \
+    Impl::NoticeGuard notices(impl_); \
+    std::lock_guard<std::mutex> lock(impl_->mutex)
+
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    STORE_CALL;
     StoredValue v;
     if (!impl_->read(key, &v)) return defaultValue;
     return asBool(v).value_or(defaultValue);
 }
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    STORE_CALL;
     StoredValue v;
     if (!impl_->read(key, &v)) return defaultValue;
     return asInt(v).value_or(defaultValue);
 }
 
 float UserDefault::getFloatForKey(const char* key, float defaultValue) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    STORE_CALL;
     StoredValue v;
     if (!impl_->read(key, &v)) return defaultValue;
     std::optional<double> real = asReal(v);
@@ -537,14 +1001,14 @@ float UserDefault::getFloatForKey(const char* key, float defaultValue) {
 }
 
 double UserDefault::getDoubleForKey(const char* key, double defaultValue) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    STORE_CALL;
     StoredValue v;
     if (!impl_->read(key, &v)) return defaultValue;
     return asReal(v).value_or(defaultValue);
 }
 
 std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    STORE_CALL;
     StoredValue v;
     if (!impl_->read(key, &v)) return defaultValue;
     return asText(v).value_or(defaultValue);
@@ -552,37 +1016,50 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
 
 std::vector<unsigned char> UserDefault::getDataForKey(const char* key,
                                                       const std::vector<unsigned char>& defaultValue) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    STORE_CALL;
     StoredValue v;
     if (!impl_->read(key, &v) || v.kind != Kind::Data) return defaultValue;
     return v.bytes;
 }
 
 void UserDefault::setBoolForKey(const char* key, bool value) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->write(key, Kind::Bool, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value ? 1 : 0); });
+    STORE_CALL;
+    StoredValue v;
+    v.kind = Kind::Bool;
+    v.integer = value ? 1 : 0;
+    impl_->write(key, v);
 }
 
 void UserDefault::setIntegerForKey(const char* key, int value) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->write(key, Kind::Integer, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+    STORE_CALL;
+    StoredValue v;
+    v.kind = Kind::Integer;
+    v.integer = value;
+    impl_->write(key, v);
 }
 
 void UserDefault::setFloatForKey(const char* key, float value) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->write(key, Kind::Float, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+    STORE_CALL;
+    StoredValue v;
+    v.kind = Kind::Float;
+    v.real = value;
+    impl_->write(key, v);
 }
 
 void UserDefault::setDoubleForKey(const char* key, double value) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->write(key, Kind::Double, [&](sqlite3_stmt* s) { sqlite3_bind_double(s, 3, value); });
+    STORE_CALL;
+    StoredValue v;
+    v.kind = Kind::Double;
+    v.real = value;
+    impl_->write(key, v);
 }
 
 void UserDefault::setStringForKey(const char* key, const std::string& value) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->write(key, Kind::Text, [&](sqlite3_stmt* s) {
-        sqlite3_bind_text64(s, 3, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    });
+    STORE_CALL;
+    StoredValue v;
+    v.kind = Kind::Text;
+    v.text = value;
+    impl_->write(key, v);
 }
 
 void UserDefault::setDataForKey(const char* key, const std::vector<unsigned char>& value) {
@@ -590,38 +1067,43 @@ void UserDefault::setDataForKey(const char* key, const std::vector<unsigned char
 }
 
 void UserDefault::setDataForKey(const char* key, const void* bytes, size_t size) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->write(key, Kind::Data, [&](sqlite3_stmt* s) {
-        // A zero-length blob (not NULL) so that empty bytes still read back as bytes.
-        if (size == 0 || !bytes) {
-            sqlite3_bind_zeroblob(s, 3, 0);
-        } else {
-            sqlite3_bind_blob64(s, 3, bytes, size, SQLITE_TRANSIENT);
-        }
-    });
+    STORE_CALL;
+    StoredValue v;
+    v.kind = Kind::Data;
+    if (bytes && size > 0) {
+        const auto* first = static_cast<const unsigned char*>(bytes);
+        v.bytes.assign(first, first + size);
+    }
+    impl_->write(key, v);
 }
 
 bool UserDefault::hasKey(const char* key) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    STORE_CALL;
     StoredValue v;
     return impl_->read(key, &v);
 }
 
 void UserDefault::deleteValueForKey(const char* key) {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (!key || !impl_->ensureOpen()) return;
-    sqlite3_stmt* s = impl_->deleteStatement;
-    sqlite3_bind_text(s, 1, key, -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(s) != SQLITE_DONE) {
-        engine::log("UserDefault: cannot delete the key %s: %s", key, sqlite3_errmsg(impl_->db));
-    }
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+    STORE_CALL;
+    impl_->write(key, StoredValue());
 }
 
 bool UserDefault::isPersistent() {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
+    STORE_CALL;
     return impl_->ensureOpen() && impl_->persistent;
 }
+
+UserDefault::State UserDefault::getState() {
+    STORE_CALL;
+    if (!impl_->ensureOpen()) return State::Unavailable;
+    return impl_->state;
+}
+
+int UserDefault::getCheckpointCount() {
+    STORE_CALL;
+    return impl_->checkpointer.checkpoints();
+}
+
+#undef STORE_CALL
 
 }  // namespace engine

@@ -6,9 +6,15 @@
 namespace engine {
 
 // The stored settings: one flat, typed key-value store in one SQLite file of the player's data
-// folder (WAL journal). Every set is written at once, so a process killed right after a set loses
-// nothing. A file that cannot be opened or is corrupt is moved aside (never deleted) and a fresh
-// store is started, with a log line saying so.
+// folder (WAL journal, folded back into the file on a thread of its own). Every set is written at
+// once, so a process killed right after a set loses nothing.
+//
+// A file SQLite calls corrupt or not a database (or a database of other tables) is moved aside,
+// never deleted; a fresh store starts with every row still readable from it. A file that is fine but
+// cannot be written (read-only file or folder, full disk, I/O error, another process's lock) stays
+// where it is and is read into memory when it can be. Either way the player is told once through the
+// device message box and the log says why; a set the disk refuses later is kept, tried again with
+// the next set, and reported once.
 //
 // Values keep the type they were set with; a get with another type converts where it can
 // (text "12" read as int gives 12) and otherwise returns the default.
@@ -46,8 +52,20 @@ public:
     // Nothing to do: every set is already on disk. Kept for callers that flush out of habit.
     void flush() {}
 
-    // False when no store file could be opened at all and the settings live in memory for this run.
+    // False when no store file could be opened for writing and the settings live in memory for
+    // this run.
     bool isPersistent();
+
+    enum class State {
+        Saving,       // the file is read and written
+        ReadOnly,     // the file's contents were read into memory; nothing is saved this run
+        Replaced,     // a damaged file was moved aside; a fresh file holds what could be read from it
+        Unavailable,  // the file could not be read: memory only, starting empty; the file is left alone
+    };
+    State getState();
+
+    // Journal checkpoints done so far in the background (for tests and benchmarks).
+    int getCheckpointCount();
 
 private:
     UserDefault();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -350,6 +351,33 @@ TEST_F(UserDefaultTest, StoreThatCannotBeCreatedFallsBackToMemory) {
     bool logged = false;
     for (const auto& line : logLines_) logged = logged || line.find("in memory") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// Sets never fold the journal back themselves: a thread of the store's own does, once the journal
+// has grown, and the journal file then starts over instead of growing for good.
+TEST_F(UserDefaultTest, JournalIsFoldedBackOffTheMainThreadAndStaysBounded) {
+    UserDefault* s = store();
+    const std::string page(3000, 'x');
+    const fs::path journal = store_.string() + "-wal";
+    for (int set = 0; set < 900; ++set) s->setStringForKey("deal_background", page + std::to_string(set));
+    EXPECT_EQ(s->getCheckpointCount(), 0) << "no checkpoint before the journal has grown";
+    EXPECT_GT(fs::file_size(journal), uintmax_t(3) << 20);
+
+    for (int set = 0; set < 300; ++set) s->setStringForKey("deal_background", page + std::to_string(set));
+    // Once the sets pause, the thread folds all of the journal in.
+    for (int waited = 0; waited < 4000 && s->getCheckpointCount() == 0; ++waited) usleep(5000);
+    ASSERT_GT(s->getCheckpointCount(), 0);
+    int before = -1;
+    for (int waited = 0; waited < 400 && before != s->getCheckpointCount(); ++waited) {
+        before = s->getCheckpointCount();
+        usleep(50000);
+    }
+    // The next set starts the journal over from its beginning, cut down to its bound.
+    s->setStringForKey("deal_background", "short");
+    s->setIntegerForKey("level", 9);
+    EXPECT_LE(fs::file_size(journal), uintmax_t(1) << 20);
+    EXPECT_EQ(reopen()->getStringForKey("deal_background"), "short");
+    EXPECT_EQ(store()->getIntegerForKey("level"), 9);
 }
 
 }  // namespace
