@@ -52,7 +52,10 @@ float Sequence::step(float dt) {
     while (current_ < actions_.size()) {
         FiniteTimeAction* action = actions_[current_];
         if (!currentStarted_) {
-            action->startWithTarget(target_);
+            if (!action->start(target_)) {  // busy on another node: skipped
+                ++current_;
+                continue;
+            }
             currentStarted_ = true;
         }
         float left = action->step(remaining);
@@ -100,15 +103,17 @@ Spawn::~Spawn() {
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    for (FiniteTimeAction* action : actions_) action->startWithTarget(target);
+    started_.assign(actions_.size(), false);
+    for (size_t i = 0; i < actions_.size(); ++i) started_[i] = actions_[i]->start(target);
 }
 
 float Spawn::step(float dt) {
     if (done_) return dt;
     float left = dt;
     bool allDone = true;
-    for (FiniteTimeAction* action : actions_) {
-        if (action->isDone()) continue;
+    for (size_t i = 0; i < actions_.size(); ++i) {
+        FiniteTimeAction* action = actions_[i];
+        if (!started_[i] || action->isDone()) continue;
         float actionLeft = action->step(dt);
         if (!target_) return 0;
         if (action->isDone())
@@ -122,8 +127,8 @@ float Spawn::step(float dt) {
 }
 
 void Spawn::stop() {
-    for (FiniteTimeAction* action : actions_)
-        if (!action->isDone()) action->stop();
+    for (size_t i = 0; i < actions_.size(); ++i)
+        if (i < started_.size() && started_[i] && !actions_[i]->isDone()) actions_[i]->stop();
     ActionInterval::stop();
 }
 
@@ -153,7 +158,7 @@ Repeat::~Repeat() {
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     count_ = 0;
-    if (times_ > 0) inner_->startWithTarget(target);
+    if (times_ > 0 && !inner_->start(target)) done_ = true;
 }
 
 float Repeat::step(float dt) {
@@ -171,14 +176,18 @@ float Repeat::step(float dt) {
             done_ = true;
             return left;
         }
-        inner_->startWithTarget(target_);
+        if (!inner_->start(target_)) {
+            done_ = true;
+            return left;
+        }
         remaining = left;
     }
     return 0;
 }
 
 void Repeat::stop() {
-    if (inner_ && !inner_->isDone()) inner_->stop();
+    // Only an inner action running here (one busy on another node is left alone).
+    if (inner_ && !inner_->isDone() && inner_->getTarget() == target_) inner_->stop();
     ActionInterval::stop();
 }
 
@@ -203,16 +212,20 @@ RepeatForever::~RepeatForever() {
 
 void RepeatForever::startWithTarget(Node* target) {
     Action::startWithTarget(target);
-    inner_->startWithTarget(target);
+    if (!inner_->start(target)) done_ = true;
 }
 
 float RepeatForever::step(float dt) {
+    if (done_) return dt;  // its inner action was busy elsewhere
     float remaining = dt;
     for (int guard = 0; guard < kMaxRestartsPerFrame; ++guard) {
         float left = inner_->step(remaining);
         if (!target_) return 0;
         if (!inner_->isDone()) return 0;
-        inner_->startWithTarget(target_);
+        if (!inner_->start(target_)) {
+            done_ = true;
+            return left;
+        }
         if (inner_->getDuration() <= 0) return 0;  // takes no time: once a frame
         remaining = left;
     }
@@ -220,7 +233,7 @@ float RepeatForever::step(float dt) {
 }
 
 void RepeatForever::stop() {
-    if (inner_) inner_->stop();
+    if (inner_ && inner_->getTarget() == target_) inner_->stop();
     Action::stop();
 }
 

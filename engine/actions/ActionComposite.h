@@ -42,6 +42,7 @@ public:
 
 protected:
     std::vector<FiniteTimeAction*> actions_;
+    std::vector<bool> started_;  // which inner actions this spawn started (a busy one is skipped)
 };
 
 // Runs the action times times, restarting it each time.

@@ -28,7 +28,7 @@ ActionEase::~ActionEase() {
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    inner_->startWithTarget(target);
+    if (!inner_->start(target)) done_ = true;  // busy on another node: this ease does nothing
 }
 
 void ActionEase::update(float t) {
@@ -36,7 +36,7 @@ void ActionEase::update(float t) {
 }
 
 void ActionEase::stop() {
-    inner_->stop();
+    if (inner_->getTarget() == target_) inner_->stop();
     ActionInterval::stop();
 }
 

@@ -195,15 +195,37 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, const Vec2& designPoint, i
                                                   : EventTouch::EventCode::CANCELLED);
     for (EventListenerTouchOneByOne* listener : claimers) {
         if (!listener->isRegistered() || !listener->isEnabled()) continue;
-        event.setCurrentTarget(listener->getAssociatedNode());
-        const auto& callback = phase == TouchPhase::MOVED   ? listener->onTouchMoved
-                               : phase == TouchPhase::ENDED ? listener->onTouchEnded
+        Node* node = listener->getAssociatedNode();
+        // A claimer whose node was hidden, paused or taken off the scene since the touch began
+        // hears no more of it: the touch is cancelled for it, once.
+        const bool hears = !node || nodeHears(node, true);
+        if (!hears) dropClaim(id, listener);
+        const TouchPhase heard = hears ? phase : TouchPhase::CANCELLED;
+        EventTouch cancelled(EventTouch::EventCode::CANCELLED);
+        EventTouch& delivered = hears ? event : cancelled;
+        delivered.setCurrentTarget(node);
+        const auto& callback = heard == TouchPhase::MOVED   ? listener->onTouchMoved
+                               : heard == TouchPhase::ENDED ? listener->onTouchEnded
                                                             : listener->onTouchCancelled;
         if (callback) {
             auto call = callback;  // the listener's callables may be replaced during the call
-            call(touch, &event);
+            call(touch, &delivered);
         }
-        if (event.isStopped()) break;
+        if (delivered.isStopped()) break;
+    }
+}
+
+void EventDispatcher::dropClaim(int id, EventListenerTouchOneByOne* listener) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    auto& claimedBy = it->second.claimedBy;
+    auto found = std::find(claimedBy.begin(), claimedBy.end(), listener);
+    if (found == claimedBy.end()) return;
+    claimedBy.erase(found);
+    listener->release();
+    if (claimedBy.empty()) {
+        it->second.touch->release();
+        touches_.erase(it);
     }
 }
 

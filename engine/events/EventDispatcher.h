@@ -14,7 +14,9 @@ class Node;
 
 // Hands input to listeners. Touch order: fixed priorities below 0, then scene-graph listeners
 // front-most first (the notification node before the running scene), then fixed priorities above 0.
-// Only listeners whose node is running, visible with all its ancestors and not paused hear touches.
+// Only listeners whose node is running, visible with all its ancestors and not paused hear touches;
+// a claimer whose node stops hearing while its touch is down gets the touch cancelled instead of
+// its next move or its end.
 // Listeners may be added or removed, and their nodes removed, from inside any callback.
 class EventDispatcher {
 public:
@@ -71,6 +73,8 @@ private:
     std::vector<EventListener*> listenersInOrder(EventListener::Type type, bool needsVisibleNode) const;
     bool nodeHears(const Node* node, bool needsVisible) const;
     void cancelTouch(int id);
+    // The listener hears no more of the touch (it had claimed it).
+    void dropClaim(int id, EventListenerTouchOneByOne* listener);
 
     std::vector<EventListener*> listeners_;  // retained, in order of registration
     std::map<int, ActiveTouch> touches_;

@@ -139,6 +139,28 @@ void Node::reorderChild(Node* child, int localZOrder) {
     childrenNeedSort_ = true;
 }
 
+RetainedList<Node> Node::getChildren() const {
+    std::vector<Node*> children;
+    children.reserve(children_.size());
+    for (Node* child : children_)
+        if (!child->internal_) children.push_back(child);
+    return RetainedList<Node>(std::move(children));
+}
+
+size_t Node::getChildrenCount() const {
+    return size_t(
+        std::count_if(children_.begin(), children_.end(), [](const Node* c) { return !c->internal_; }));
+}
+
+void Node::addInternalChild(Node* child, int localZOrder, int tag) {
+    if (!child || child->parent_ || child == this) {
+        engine::log("addChild: child already has a parent");
+        return;
+    }
+    child->internal_ = true;
+    Node::addChild(child, localZOrder, tag);
+}
+
 void Node::addChild(Node* child) {
     if (child) addChild(child, child->localZOrder_, child->tag_);
 }
@@ -160,6 +182,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     }
     if (child->parent_ || child == this) {
         engine::log("addChild: child already has a parent");
+        child->internal_ = child->parent_ ? child->internal_ : false;
         return;
     }
     checkNoLiveWalk("addChild");
@@ -187,6 +210,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (it != children_.end()) {
         children_.erase(it);
         child->parent_ = nullptr;
+        child->internal_ = false;
         child->release();
     }
     child->release();
@@ -205,9 +229,12 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    if (!children_.empty()) checkNoLiveWalk("removeAllChildren");
-    std::vector<Node*> removed;
-    removed.swap(children_);
+    // A widget's internal parts stay.
+    std::vector<Node*> removed, kept;
+    for (Node* child : children_) (child->internal_ ? kept : removed).push_back(child);
+    if (removed.empty()) return;
+    checkNoLiveWalk("removeAllChildren");
+    children_.swap(kept);
     for (Node* child : removed) {
         child->performExit();
         if (cleanup) child->cleanup();
@@ -227,14 +254,17 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 Node* Node::getChildByTag(int tag) const {
     Node* found = nullptr;
     for (Node* child : children_)
-        if (child->tag_ == tag && (!found || child->orderOfArrival_ < found->orderOfArrival_)) found = child;
+        if (!child->internal_ && child->tag_ == tag &&
+            (!found || child->orderOfArrival_ < found->orderOfArrival_))
+            found = child;
     return found;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     Node* found = nullptr;
     for (Node* child : children_)
-        if (child->name_ == name && (!found || child->orderOfArrival_ < found->orderOfArrival_))
+        if (!child->internal_ && child->name_ == name &&
+            (!found || child->orderOfArrival_ < found->orderOfArrival_))
             found = child;
     return found;
 }
@@ -247,7 +277,14 @@ Scene* Node::getScene() const {
 
 void Node::sortChildrenIfNeeded() const {
     if (!childrenNeedSort_) return;
-    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    // Back to front: children below zero, a widget's internal parts below zero, (the node itself),
+    // internal parts from zero up, then the other children; each group by z, then by arrival.
+    auto group = [](const Node* node) {
+        if (node->localZOrder_ < 0) return node->internal_ ? 1 : 0;
+        return node->internal_ ? 2 : 3;
+    };
+    std::sort(children_.begin(), children_.end(), [&group](const Node* a, const Node* b) {
+        if (group(a) != group(b)) return group(a) < group(b);
         if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
     });
@@ -256,7 +293,7 @@ void Node::sortChildrenIfNeeded() const {
 
 RetainedList<Node> Node::getChildrenInDrawOrder() const {
     sortChildrenIfNeeded();
-    return RetainedList<Node>(children_);
+    return getChildren();
 }
 
 void Node::collectNodesInDrawOrder(std::vector<Node*>& out, bool skipInvisible) {

@@ -124,8 +124,9 @@ public:
     virtual Node* getChildByName(const std::string& name) const;
     // A snapshot of the children in the order added, holding each of them while it lives: callbacks
     // run from a loop over it may add, remove or reorder children.
-    virtual RetainedList<Node> getChildren() const { return RetainedList<Node>(children_); }
-    virtual size_t getChildrenCount() const { return children_.size(); }
+    // Internal children (the parts a widget is made of) are left out.
+    virtual RetainedList<Node> getChildren() const;
+    virtual size_t getChildrenCount() const;
     // Calls fn(child) for each child of the snapshot that is still a child of this node when its
     // turn comes (one removed by an earlier call is skipped).
     template <typename Fn>
@@ -215,8 +216,11 @@ public:
     // Draws the subtree: children with z < 0, this node, then the others; skipped when invisible.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                        Color3B parentColor);
-    // Children in drawing order (z-order, then order of arrival).
+    // Children in drawing order (z-order, then order of arrival), internal ones left out.
     RetainedList<Node> getChildrenInDrawOrder() const;
+    // A part of its parent widget (a button's title, a scroll view's container): drawn, entered and
+    // cleaned up with its parent like any child, but not among getChildren().
+    bool isInternalChild() const { return internal_; }
     // Appends the nodes of this subtree (internal widget parts included) in drawing order, back to
     // front; invisible subtrees are left out when asked.
     virtual void collectNodesInDrawOrder(std::vector<Node*>& out, bool skipInvisible);
@@ -248,6 +252,8 @@ protected:
     private:
         const Node* node_;
     };
+    // Adds an internal child (see isInternalChild); refused like addChild.
+    void addInternalChild(Node* child, int localZOrder, int tag);
     // forEachChild over every child this node links (widget parts too, a scroll view's container).
     template <typename Fn>
     void forEachLinkedChild(Fn&& fn) const {
@@ -279,6 +285,7 @@ protected:
     mutable std::vector<Node*> children_;
     mutable bool childrenNeedSort_ = false;
     mutable int liveWalks_ = 0;
+    bool internal_ = false;
     bool running_ = false;
     bool exiting_ = false;
     bool paused_ = false;

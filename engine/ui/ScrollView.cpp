@@ -319,6 +319,11 @@ void ScrollView::addChild(Node* child, int localZOrder, int tag) {
     inner_->addChild(child, localZOrder, tag);
 }
 void ScrollView::removeChild(Node* child, bool cleanup) {
+    // The container itself (and any other part) is the view's own child.
+    if (child && child->getParent() == this) {
+        Node::removeChild(child, cleanup);
+        return;
+    }
     inner_->removeChild(child, cleanup);
 }
 void ScrollView::removeAllChildren() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/base/RefPtr.h"
 #include "engine/ui/Layout.h"
 
 namespace engine {
@@ -120,7 +121,7 @@ protected:
         return direction_ == Direction::VERTICAL || direction_ == Direction::BOTH;
     }
 
-    Layout* inner_ = nullptr;
+    RefPtr<Layout> inner_;  // held: the container stays valid even if taken off the view
     Direction direction_ = Direction::VERTICAL;
     bool bounce_ = false, inertia_ = true;
     bool scrollBar_ = true, scrollBarAutoHide_ = true;

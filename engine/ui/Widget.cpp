@@ -9,9 +9,6 @@
 
 namespace engine {
 namespace ui {
-namespace {
-uint64_t g_protectedArrival = 0;
-}
 
 Widget* Widget::create() {
     Widget* widget = new Widget();
@@ -33,10 +30,6 @@ Widget::~Widget() {
         if (Director* director = Director::getInstanceIfCreated())
             director->getEventDispatcher()->removeEventListener(touchListener_);
         touchListener_->release();
-    }
-    for (Node* child : protectedChildren_) {
-        child->parent_ = nullptr;
-        child->release();
     }
 }
 
@@ -175,98 +168,27 @@ void Widget::onTouchCancelled(Touch* touch, Event* event) {
 // --- internal children ---
 
 void Widget::addProtectedChild(Node* child, int localZOrder, int tag) {
-    if (!child || child->parent_ || child == this) return;
-    child->retain();
-    child->parent_ = this;
-    child->localZOrder_ = localZOrder;
-    child->tag_ = tag;
-    child->orderOfArrival_ = ++g_protectedArrival;
-    protectedChildren_.push_back(child);
-    sortProtectedChildren();
-    if (running_) child->onEnter();
+    addInternalChild(child, localZOrder, tag);
 }
 
 void Widget::removeProtectedChild(Node* child, bool cleanup) {
-    auto it = std::find(protectedChildren_.begin(), protectedChildren_.end(), child);
-    if (it == protectedChildren_.end()) return;
-    protectedChildren_.erase(it);
-    child->performExit();
-    if (cleanup) child->cleanup();
-    child->parent_ = nullptr;
-    child->release();
+    if (child && child->parent_ == this && child->internal_) Node::removeChild(child, cleanup);
 }
 
 void Widget::removeAllProtectedChildren() {
-    std::vector<Node*> removed;
-    removed.swap(protectedChildren_);
-    for (Node* child : removed) {
-        child->performExit();
-        child->cleanup();
-        child->parent_ = nullptr;
-        child->release();
-    }
+    for (Node* child : getProtectedChildren()) removeProtectedChild(child, true);
 }
 
-void Widget::sortProtectedChildren() {
-    std::stable_sort(protectedChildren_.begin(), protectedChildren_.end(),
-                     [](const Node* a, const Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
-}
-
-void Widget::onEnter() {
-    Node::onEnter();
-    RetainedList<Node> children(protectedChildren_);
-    for (Node* child : children)
-        if (child->parent_ == this && !child->running_ && running_) child->onEnter();
+RetainedList<Node> Widget::getProtectedChildren() const {
+    std::vector<Node*> internal;
+    for (Node* child : children_)
+        if (child->internal_) internal.push_back(child);
+    return RetainedList<Node>(std::move(internal));
 }
 
 void Widget::onExit() {
-    RetainedList<Node> children(protectedChildren_);
-    for (Node* child : children)
-        if (child->parent_ == this) child->performExit();
     highlighted_ = false;
     Node::onExit();
-}
-
-void Widget::cleanup() {
-    Node::cleanup();
-    RetainedList<Node> children(protectedChildren_);
-    for (Node* child : children)
-        if (child->parent_ == this) child->cleanup();
-}
-
-void Widget::collectNodesInDrawOrder(std::vector<Node*>& out, bool skipInvisible) {
-    if (skipInvisible && !visible_) return;
-    RetainedList<Node> children = getChildrenInDrawOrder();
-    size_t c = 0, p = 0;
-    for (; c < children.size() && children[c]->getLocalZOrder() < 0; ++c)
-        children[c]->collectNodesInDrawOrder(out, skipInvisible);
-    for (; p < protectedChildren_.size() && protectedChildren_[p]->getLocalZOrder() < 0; ++p)
-        protectedChildren_[p]->collectNodesInDrawOrder(out, skipInvisible);
-    out.push_back(this);
-    for (; p < protectedChildren_.size(); ++p)
-        protectedChildren_[p]->collectNodesInDrawOrder(out, skipInvisible);
-    for (; c < children.size(); ++c) children[c]->collectNodesInDrawOrder(out, skipInvisible);
-}
-
-void Widget::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
-                   Color3B parentColor) {
-    if (!visible_) return;
-    AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
-    uint8_t opacity = uint8_t(opacity_ * parentOpacity / 255);
-    Color3B color = multiply(color_, parentColor);
-    uint8_t childOpacity = opacityForChildren(opacity);
-    Color3B childColor = colorForChildren(color);
-    sortChildrenIfNeeded();
-    LiveWalk walk(this);
-    size_t c = 0, p = 0;
-    for (; c < children_.size() && children_[c]->getLocalZOrder() < 0; ++c)
-        children_[c]->visit(renderer, toWorld, childOpacity, childColor);
-    for (; p < protectedChildren_.size() && protectedChildren_[p]->getLocalZOrder() < 0; ++p)
-        protectedChildren_[p]->visit(renderer, toWorld, childOpacity, childColor);
-    draw(renderer, toWorld, opacity, color);
-    for (; p < protectedChildren_.size(); ++p)
-        protectedChildren_[p]->visit(renderer, toWorld, childOpacity, childColor);
-    for (; c < children_.size(); ++c) children_[c]->visit(renderer, toWorld, childOpacity, childColor);
 }
 
 }  // namespace ui

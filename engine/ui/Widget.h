@@ -16,10 +16,11 @@ namespace ui {
 // LOCAL falls back to a sprite frame of that name when no file has it.
 enum class TextureResType { LOCAL, PLIST };
 
-// Base of the UI widgets: a node with its own touch handling and internal ("protected") children
-// that draw with it but are not among getChildren(). A touch-enabled widget claims touches that
-// begin inside it (and inside any clipping ancestor), reports BEGAN, MOVED, then ENDED when the
-// finger lifts on the widget or CANCELED when it lifts elsewhere (or a scroll view takes the touch).
+// Base of the UI widgets: a node with its own touch handling and internal ("protected") children:
+// children of the one child list flagged internal, so they enter, leave, clean up and draw like
+// any child (below the widget's own z >= 0 children) but are not among getChildren(). A touch-enabled widget
+// claims touches that begin inside it (and inside any clipping ancestor), reports BEGAN, MOVED, then ENDED
+// when the finger lifts on the widget or CANCELED when it lifts elsewhere (or a scroll view takes the touch).
 class Widget : public Node {
 public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
@@ -60,16 +61,13 @@ public:
     void cancelCurrentTouch();
 
     void addProtectedChild(Node* child, int localZOrder = 0, int tag = INVALID_TAG);
+    // Also what removeFromParent() on an internal child does.
     void removeProtectedChild(Node* child, bool cleanup = true);
     void removeAllProtectedChildren();
-    const std::vector<Node*>& getProtectedChildren() const { return protectedChildren_; }
+    // The internal children, in the order added.
+    RetainedList<Node> getProtectedChildren() const;
 
-    void onEnter() override;
     void onExit() override;
-    void cleanup() override;
-    void collectNodesInDrawOrder(std::vector<Node*>& out, bool skipInvisible) override;
-    void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
-               Color3B parentColor) override;
 
 protected:
     Widget() = default;
@@ -83,7 +81,6 @@ protected:
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
     void sendTouchEvent(TouchEventType type, Touch* touch);
-    void sortProtectedChildren();
     // The nearest enclosing widget (for touch propagation).
     Widget* getWidgetParent() const;
 
@@ -97,8 +94,6 @@ protected:
     TouchCallback touchCallback_;
     ClickCallback clickCallback_;
     Vec2 touchBeganPosition_, touchMovePosition_, touchEndPosition_;
-    std::vector<Node*> protectedChildren_;  // retained
-    uint64_t protectedArrival_ = 0;
 };
 
 }  // namespace ui

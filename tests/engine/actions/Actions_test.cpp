@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../base/EngineTestSupport.h"
+#include "engine/base/Log.h"
 #include "engine/resources/SpriteFrame.h"
 
 using namespace engine;
@@ -169,6 +170,53 @@ TEST_F(ActionsTest, RemoveSelfInSequenceRemovesAndFreesTheNodeWhenReached) {
     frames(1);
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+// One inner action in two composites on two nodes: it stays on the node that started it first (and
+// lands exactly there); the second composite is refused with a log line, moves nothing, and
+// stopping it leaves the first node's run alone.
+TEST_F(ActionsTest, SharedInnerActionStaysOnTheNodeThatRunsIt) {
+    using Wrap = std::function<Action*(ActionInterval*)>;
+    const std::pair<const char*, Wrap> composites[] = {
+        {"sequence", [](ActionInterval* inner) { return Sequence::create(inner, nullptr); }},
+        {"spawn", [](ActionInterval* inner) { return Spawn::create(inner, nullptr); }},
+        {"repeat", [](ActionInterval* inner) { return Repeat::create(inner, 2); }},
+        {"forever", [](ActionInterval* inner) { return RepeatForever::create(inner); }},
+        {"ease", [](ActionInterval* inner) { return EaseIn::create(inner, 2); }},
+    };
+    std::vector<std::string> lines;
+    engine::logging::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    for (const auto& [name, wrap] : composites) {
+        lines.clear();
+        Node* first = addNode();
+        Node* second = addNode();
+        MoveBy* shared = MoveBy::create(0.5f, Vec2(30, 0));
+        first->runAction(Sequence::create(shared, nullptr));
+        frames(2);  // running on the first node
+        bool after = false;
+        // A RepeatForever cannot sit in a sequence: it runs alone.
+        const bool forever = std::string(name) == "forever";
+        Action* wrapped = wrap(shared);
+        Action* other =
+            second->runAction(forever ? wrapped
+                                      : Sequence::create(static_cast<FiniteTimeAction*>(wrapped),
+                                                         CallFunc::create([&] { after = true; }), nullptr));
+        frames(1);
+        EXPECT_EQ(second->getPosition(), Vec2::ZERO) << name;
+        EXPECT_NE(std::find_if(
+                      lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("one node at a time") != std::string::npos; }),
+                  lines.end())
+            << name;
+        if (!forever) {
+            EXPECT_TRUE(after) << name;  // the refused part was skipped
+        }
+        second->stopAction(other);
+        frames(30);
+        EXPECT_EQ(first->getPosition(), Vec2(30, 0)) << name;
+        EXPECT_EQ(second->getPosition(), Vec2::ZERO) << name;
+    }
+    engine::logging::setSink(nullptr);
 }
 
 TEST_F(ActionsTest, ActionsTickOnlyOnRunningUnpausedNodes) {

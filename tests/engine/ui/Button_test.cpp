@@ -66,6 +66,32 @@ TEST_F(ButtonTest, ReleasedOnTheButtonEndsReleasedOffItCancels) {
     EXPECT_EQ(button->getTouchEndPosition(), Vec2(600, 100));
 }
 
+// A button hidden, or taken off the table, while the finger is on it does not click when the
+// finger lifts: the touch is cancelled for it, once, and the rest of the touch goes elsewhere.
+TEST_F(ButtonTest, HiddenOrRemovedWhilePressedCancelsInsteadOfClicking) {
+    const std::function<void()> takeAway[] = {
+        [this] { button->setVisible(false); },
+        [this] { button->getParent()->setVisible(false); },
+        [this] { button->removeFromParentAndCleanup(false); },
+    };
+    button->retain();
+    for (const auto& away : takeAway) {
+        events.clear();
+        touch(TouchPhase::BEGAN, 300, 300);
+        away();
+        touch(TouchPhase::MOVED, 305, 300);
+        touch(TouchPhase::ENDED, 305, 300);
+        EXPECT_EQ(events, (std::vector<Type>{Type::BEGAN, Type::CANCELED}));
+        EXPECT_EQ(clicks, 0);
+        EXPECT_FALSE(button->isHighlighted());
+        EXPECT_EQ(director->getEventDispatcher()->getActiveTouchCount(), 0u);
+        button->setVisible(true);
+        scene->setVisible(true);
+        if (!button->getParent()) scene->addChild(button);
+    }
+    button->release();
+}
+
 TEST_F(ButtonTest, TouchesOutsideOrOnADisabledButtonAreNotClaimed) {
     touch(TouchPhase::BEGAN, 100, 100);
     touch(TouchPhase::ENDED, 300, 300);

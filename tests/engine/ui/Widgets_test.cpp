@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../base/EngineTestSupport.h"
+#include "engine/base/RefPtr.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/renderer/RecordingRenderer.h"
 #include "engine/resources/SpriteFrame.h"
@@ -74,8 +75,9 @@ TEST_F(WidgetsTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
         covered = covered.unionWithRect(quad);
         area += quad.size.width * quad.size.height;
         if (d.sourcePixels.size.width == 10 && d.sourcePixels.size.height == 10 &&
-            d.sourcePixels.origin.x != 10 && d.sourcePixels.origin.y != 10)
+            d.sourcePixels.origin.x != 10 && d.sourcePixels.origin.y != 10) {
             EXPECT_EQ(d.quadSize, Size(10, 10));  // a corner
+        }
     }
     EXPECT_EQ(covered, Rect(0, 0, 300, 100));
     EXPECT_FLOAT_EQ(area, 300 * 100);  // no gaps, no overlaps
@@ -84,6 +86,44 @@ TEST_F(WidgetsTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
                                 [](const auto& d) { return d.sourcePixels.origin == Vec2(0, 0); });
     ASSERT_NE(topLeft, draws.end());
     EXPECT_TRUE(topLeft->toWorld.apply(Vec2::ZERO).equals(Vec2(0, 90)));
+}
+
+// Internal parts live in the one child list: drawn between the widget's negative and other
+// children, left out of getChildren(), and gone for good once removed from their parent.
+TEST_F(WidgetsTest, InternalChildrenDrawWithTheWidgetAndLeaveLikeAnyChild) {
+    auto* widget = ui::Widget::create();
+    scene->addChild(widget);
+    RefPtr<Sprite> part = enginetest::solidSprite(4, 4);  // held: it comes back at the end
+    Sprite* below = enginetest::solidSprite(4, 4);
+    Sprite* above = enginetest::solidSprite(4, 4);
+    widget->addChild(above, 0);
+    widget->addChild(below, -1);
+    widget->addProtectedChild(part, 3);
+    auto ids = [this] {
+        std::vector<uint64_t> order;
+        for (const auto& call : drawOnce()) order.push_back(call.textureId);
+        return order;
+    };
+    EXPECT_EQ(ids(), (std::vector<uint64_t>{below->getTexture()->getId(), part->getTexture()->getId(),
+                                            above->getTexture()->getId()}));
+    EXPECT_EQ(widget->getChildrenCount(), 2u);
+    for (Node* child : widget->getChildren()) EXPECT_NE(child, part);
+    EXPECT_TRUE(part->isRunning());
+
+    bool gone = false;
+    auto* probe = enginetest::ProbeNode::create();
+    probe->destroyed = &gone;
+    widget->addProtectedChild(probe);
+    frames(1);
+    probe->removeFromParent();
+    EXPECT_TRUE(gone);
+    part->removeFromParent();
+    EXPECT_TRUE(widget->getProtectedChildren().empty());
+    EXPECT_EQ(ids(), (std::vector<uint64_t>{below->getTexture()->getId(), above->getTexture()->getId()}));
+    // removeAllChildren leaves the parts a widget is made of.
+    widget->addProtectedChild(part);
+    widget->removeAllChildren();
+    EXPECT_EQ(widget->getProtectedChildren().size(), 1u);
 }
 
 TEST_F(WidgetsTest, TextFieldTypesWhileAttachedWithinItsLimit) {
