@@ -7,6 +7,7 @@
 #include "app/GameManager.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
+#include "commerce/ZRVDeal.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
@@ -222,8 +223,8 @@ void GameScene::createComponents() {
                                                           dealTimerButton_->getContentSize().height / 2),
                                                      -1, 1))
             dealTimerButton_->addChild(time);
-        // The limited-time deal has no offer running at this table yet.
-        dealTimerButton_->setVisible(false);
+        // The timer of the limited-time deal shows only while one may be offered.
+        dealTimerButton_->setVisible(ZRVDeal::getInstance()->getCanSetDeal());
         hudMenu_->addChild(dealTimerButton_);
     }
 

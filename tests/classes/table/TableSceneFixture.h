@@ -10,6 +10,7 @@
 #include "app/GameManager.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
+#include "commerce/ZRVDeal.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -50,6 +51,7 @@ protected:
         HeadlessFixture::TearDown();
     }
     void destroyGameSingletons() override {
+        ZRVDeal::destroyInstance();
         DataModel::destroyInstance();
         UserDefaultsClass::destroyInstance();
         GameManager::destroyInstance();
