@@ -302,7 +302,10 @@ void AppAnalyticsHandler::setshow_Tap_HereIndex(int index) {
 }
 
 void AppAnalyticsHandler::receiveAppAnalyticsData(Node*, const Value& params) {
-    if (params.getType() != Value::Type::MAP) return;
+    if (params.getType() != Value::Type::MAP) {
+        log("AppAnalyticsHandler: device description ignored: not a map");
+        return;
+    }
     const ValueMap& map = params.asValueMap();
     const struct {
         const char* key;
@@ -322,7 +325,10 @@ void AppAnalyticsHandler::receiveAppAnalyticsData(Node*, const Value& params) {
 
 void AppAnalyticsHandler::reciveAnalyticsRequestResponse(Node*, const Value& params) {
     log("AppAnalyticsHandler:: reciveAnalyticsRequestResponse");
-    if (params.getType() != Value::Type::MAP) return;
+    if (params.getType() != Value::Type::MAP) {
+        log("AppAnalyticsHandler: analytics answer ignored: not a map");
+        return;
+    }
     const ValueMap& map = params.asValueMap();
     auto bonus = map.find("bonus_coins");
     if (bonus == map.end()) return;

@@ -21,24 +21,17 @@ std::vector<NDKCallbackNode>& selectorTable() {
 
 void NDKHelper::addSelector(const std::string& group, const std::string& name, SEL_CallFuncNV handler,
                             Node* target) {
-    if (target) target->retain();
-    selectorTable().push_back({group, name, std::move(handler), target});
+    selectorTable().push_back({group, name, std::move(handler), RefPtr<Node>(target)});
 }
 
 void NDKHelper::removeSelectorsInGroup(const std::string& group) {
+    // The removed entries are let go after the table is whole again: a target's destructor may
+    // touch the table.
+    std::vector<NDKCallbackNode> removed;
     std::vector<NDKCallbackNode>& table = selectorTable();
     std::vector<NDKCallbackNode> kept;
-    std::vector<Node*> released;
-    for (NDKCallbackNode& entry : table) {
-        if (entry.group == group) {
-            if (entry.target) released.push_back(entry.target);
-        } else {
-            kept.push_back(std::move(entry));
-        }
-    }
+    for (NDKCallbackNode& entry : table) (entry.group == group ? removed : kept).push_back(std::move(entry));
     table.swap(kept);
-    // Released after the table is whole again: a target's destructor may touch the table.
-    for (Node* target : released) target->release();
 }
 
 std::vector<std::string> NDKHelper::selectorNames() {
@@ -99,11 +92,10 @@ bool NDKHelper::receiveMessage(const std::string& json) {
 int NDKHelper::handleMessage(const Value& name, const Value& params) {
     if (name.getType() != Value::Type::STRING) return 0;
     const std::string selector = name.asString();
-    // Collected first: a handler queued here cannot change the table under this walk, but a
-    // target may be released by another entry's removal later, so each action holds its node.
+    // Handlers only run later, from their actions, so nothing changes the table during this walk.
     int queued = 0;
     for (const NDKCallbackNode& entry : selectorTable()) {
-        if (entry.name != selector || entry.target == nullptr) continue;
+        if (entry.name != selector || !entry.target) continue;
         SEL_CallFuncNV handler = entry.handler;
         CallFuncN* call = CallFuncN::create([handler, params](Node* target) { handler(target, params); });
         entry.target->runAction(Sequence::create(call, nullptr));

@@ -3,22 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
-
-namespace engine {
-class Node;
-}
+#include "engine/nodes/Node.h"
 
 // A bridge handler: runs on the main loop with the target node and the message's parameters
 // (null when the message had none).
 using SEL_CallFuncNV = std::function<void(engine::Node* target, const engine::Value& params)>;
 
-// One entry of the selector table. The target is retained while the entry is in the table.
+// One entry of the selector table. The target is held while the entry is in the table.
 struct NDKCallbackNode {
     std::string group;
     std::string name;
     SEL_CallFuncNV handler;
-    engine::Node* target = nullptr;
+    engine::RefPtr<engine::Node> target;
 };
 
 // The message bridge to the Java side. A message is a JSON object with "calling_method_name" and,

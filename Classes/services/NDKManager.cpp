@@ -31,8 +31,11 @@ using namespace engine;
 namespace {
 NDKManager* g_instance = nullptr;
 
-const ValueMap* mapOf(const Value& value) {
-    return value.getType() == Value::Type::MAP ? &value.asValueMap() : nullptr;
+// The parameters as a map; any other kind is logged and the message ignored.
+const ValueMap* mapOf(const Value& value, const char* selector) {
+    if (value.getType() == Value::Type::MAP) return &value.asValueMap();
+    log("NDKManager: %s ignored: its parameters are not a map", selector);
+    return nullptr;
 }
 }  // namespace
 
@@ -127,7 +130,7 @@ bool NDKManager::idListContains(const std::string& idList, const std::string& id
 }
 
 void NDKManager::assignrFromNative(Node*, const Value& params) {
-    const ValueMap* map = mapOf(params);
+    const ValueMap* map = mapOf(params, "assignrFromNative");
     if (map == nullptr) return;
     auto rewards = map->find("Rewards");
     if (rewards == map->end()) return;
@@ -141,7 +144,7 @@ void NDKManager::assignrFromNative(Node*, const Value& params) {
 }
 
 void NDKManager::receiveFacebookFriends(Node*, const Value& params) {
-    const ValueMap* map = mapOf(params);
+    const ValueMap* map = mapOf(params, "receiveFacebookFriends");
     if (map == nullptr || !friendsList_.isNull()) return;
     auto result = map->find("result");
     if (result == map->end() || result->second.getType() != Value::Type::VECTOR) return;
@@ -151,7 +154,7 @@ void NDKManager::receiveFacebookFriends(Node*, const Value& params) {
 }
 
 void NDKManager::fbInviteSendSucessfully(Node*, const Value& params) {
-    if (mapOf(params) == nullptr) return;
+    if (mapOf(params, "fbInviteSendSucessfully") == nullptr) return;
     // Passed to the invite popup when it is open on the lobby.
 }
 
@@ -163,7 +166,7 @@ void NDKManager::FacebookLoginSucessfully(Node*, const Value&) {
 }
 
 void NDKManager::UserFacebookFriendsList(Node*, const Value& params) {
-    const ValueMap* map = mapOf(params);
+    const ValueMap* map = mapOf(params, "UserFacebookFriendsList");
     if (map == nullptr) return;
     auto data = map->find("data");
     if (data == map->end() || data->second.getType() != Value::Type::VECTOR) return;
@@ -172,7 +175,7 @@ void NDKManager::UserFacebookFriendsList(Node*, const Value& params) {
     const std::string requested = UserDefault::getInstance()->getStringForKey("previous_RequestIds", "");
     std::string accepted;
     for (const Value& entry : data->second.asValueVector()) {
-        const ValueMap* friendEntry = mapOf(entry);
+        const ValueMap* friendEntry = entry.getType() == Value::Type::MAP ? &entry.asValueMap() : nullptr;
         if (friendEntry == nullptr) continue;
         auto id = friendEntry->find("id");
         auto name = friendEntry->find("name");
