@@ -22,6 +22,7 @@
 #include "player/PopupParts.h"
 #include "player/UserDefaultsClass.h"
 #include "services/AppAnalyticsHandler.h"
+#include "services/FacebookInviteTarget.h"
 #include "services/NDKHelper.h"
 #include "services/ServerData.h"
 #include "services/ZRVChartBoostHandler.h"
@@ -149,13 +150,21 @@ void NDKManager::receiveFacebookFriends(Node*, const Value& params) {
     auto result = map->find("result");
     if (result == map->end() || result->second.getType() != Value::Type::VECTOR) return;
     friendsList_ = result->second;
-    // The invite popup on the lobby rebuilds its list from here (it looks the popup up when the
-    // rebuild is due, so a popup closed in between is not touched).
+    // Half a second later the invite popup rebuilds its list. It is looked up again then: a popup
+    // closed in the meantime is gone, and no pointer to it is kept.
+    if (FacebookInviteTarget::findOpen() == nullptr) return;
+    scheduleOnce(
+        [](float) {
+            if (FacebookInviteTarget* popup = FacebookInviteTarget::findOpen())
+                popup->createFbInviteFriendsList();
+        },
+        0.5f, "rebuildFriendsList");
 }
 
 void NDKManager::fbInviteSendSucessfully(Node*, const Value& params) {
     if (mapOf(params, "fbInviteSendSucessfully") == nullptr) return;
-    // Passed to the invite popup when it is open on the lobby.
+    if (FacebookInviteTarget* popup = FacebookInviteTarget::findOpen())
+        popup->fbInviteSendSucessfully(params);
 }
 
 void NDKManager::FacebookLoginSucessfully(Node*, const Value&) {

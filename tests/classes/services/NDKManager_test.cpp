@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "services/FacebookInviteTarget.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -115,4 +116,46 @@ TEST_F(NDKManagerTest, DestroyingDropsTheSelectorsAndTheNotificationNode) {
     NDKManager::destroyInstance();
     EXPECT_EQ(engine::Director::getInstance()->getNotificationNode(), nullptr);
     for (const std::string& name : NDKHelper::selectorNames()) EXPECT_NE(name, "assignrFromNative");
+}
+
+namespace {
+// The lobby's invite popup as the bridge sees it.
+class InvitePopupDouble : public engine::Node, public FacebookInviteTarget {
+public:
+    static InvitePopupDouble* create() {
+        auto* popup = new InvitePopupDouble();
+        popup->init();
+        popup->autorelease();
+        return popup;
+    }
+    void createFbInviteFriendsList() override { ++rebuilds; }
+    void fbInviteSendSucessfully(const Value& params) override { sent.push_back(params); }
+    int rebuilds = 0;
+    std::vector<Value> sent;
+};
+}  // namespace
+
+TEST_F(NDKManagerTest, TheInvitePopupIsLookedUpAgainWhenItsListIsRebuilt) {
+    engine::Node* lobby = engine::Node::create();
+    scene->addChild(lobby, 0, 10001);
+    InvitePopupDouble* popup = InvitePopupDouble::create();
+    lobby->addChild(popup, 200, 10007);
+    deliver(R"({"calling_method_name":"fbInviteSendSucessfully","calling_method_params":{"to":"1"}})");
+    ASSERT_EQ(popup->sent.size(), 1u);
+
+    deliver(R"({"calling_method_name":"receiveFacebookFriends","calling_method_params":{"result":[]}})");
+    EXPECT_EQ(popup->rebuilds, 0) << "half a second later";
+    runFor(0.6);
+    EXPECT_EQ(popup->rebuilds, 1);
+
+    // A popup closed before the rebuild is due is left alone (ASan catches any use of it).
+    NDKManager::destroyInstance();
+    manager = NDKManager::getInstance();
+    InvitePopupDouble* second = InvitePopupDouble::create();
+    lobby->addChild(second, 200, 10007);
+    popup->removeFromParent();
+    deliver(R"({"calling_method_name":"receiveFacebookFriends","calling_method_params":{"result":[]}})");
+    second->removeFromParent();
+    runFor(0.6);
+    EXPECT_EQ(manager->getFriendsList(), Value(engine::ValueVector{}));
 }
