@@ -195,6 +195,11 @@ TEST_F(GameSceneTest, EveryHandBustingLeavesTheHoleCardDown) {
     tapCircle(2);
     stack({"10S", "10D", "7H", "6D", "5C", "9C", "KD", "QS"});
     press(kDealButton, 3.5);
+    // Seat 1 holds no stake: it is skipped in both passes.
+    EXPECT_EQ(values(first(0)), std::vector<int>({10, 6}));
+    EXPECT_EQ(values(first(2)), std::vector<int>({10, 5}));
+    EXPECT_EQ(values(dealer()), std::vector<int>({7, 9}));
+    EXPECT_EQ(first(1)->getCardCount(), 0);
     press(kHitButton);
     EXPECT_EQ(first(0)->getStatus(), kCardStatusBust);
     EXPECT_EQ(table->getCurrentSeat(), 2);
