@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour checks on) and runs each
 # one for SECONDS seconds (default 60), starting from the seeds in fuzz/corpus/<target>/.
-# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: json plist image settings script stored_value)
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: json plist image settings script stored_value store_file
+# http_response)
 # New inputs go to build-fuzz/corpus/<target>/, crashes to build-fuzz/crashes/<target>/.
 # Exits 1 when any target found a fault.
 set -euo pipefail
@@ -13,7 +14,7 @@ if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -lt 1 ]; then
   exit 2
 fi
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(json plist image settings script stored_value)
+[ ${#targets[@]} -eq 0 ] && targets=(json plist image settings script stored_value store_file http_response)
 build="${CARDORIA_FUZZ_BUILD:-build-fuzz}"
 
 scripts/deps.sh clang libclang-rt-14-dev
