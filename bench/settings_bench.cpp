@@ -2,8 +2,11 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/storage/UserDefault.h"
 
@@ -58,5 +61,29 @@ void BM_GetCounter(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GetCounter);
+
+// The slowest sets: with the journal folded back on the store's own thread, no set should take
+// longer than a frame (16.7 ms) because of a checkpoint. Counters: the 99.9th percentile and the
+// slowest set of the run, in milliseconds, and the checkpoints the thread made meanwhile.
+void BM_SetTail(benchmark::State& state) {
+    StoreFolder folder;
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    std::vector<double> millis;
+    millis.reserve(200000);
+    unsigned long long balance = 5000;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        store->setStringForKey("total_chips", std::to_string(balance++));
+        millis.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(millis.begin(), millis.end());
+    if (!millis.empty()) {
+        state.counters["p999_ms"] = millis[std::min(millis.size() - 1, millis.size() * 999 / 1000)];
+        state.counters["max_ms"] = millis.back();
+    }
+    state.counters["checkpoints"] = store->getCheckpointCount();
+}
+BENCHMARK(BM_SetTail)->Iterations(20000);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -612,7 +613,11 @@ private:
                 lock.lock();
                 if (code == SQLITE_OK) {
                     ++done_;
-                    if (foldedFrames < logFrames) wanted_ = true;
+                    // Not caught up: again shortly, without spinning while sets keep coming.
+                    if (foldedFrames < logFrames) {
+                        wake_.wait_for(lock, std::chrono::milliseconds(20), [this] { return stopping_; });
+                        wanted_ = true;
+                    }
                 } else if ((code & 0xff) != SQLITE_BUSY) {
                     engine::log("UserDefault: checkpoint failed: %s", sqlite3_errmsg(db));
                 }
