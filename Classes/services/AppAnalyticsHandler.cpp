@@ -64,7 +64,6 @@ AppAnalyticsHandler* AppAnalyticsHandler::getInstance() {
         g_instance = new AppAnalyticsHandler();
         engine::addShutdownStep("AppAnalyticsHandler", &AppAnalyticsHandler::destroyInstance);
         g_instance->loadStoredRecord();
-        SeatAnalytics::setInstance(g_instance);
     }
     return g_instance;
 }
@@ -78,9 +77,7 @@ void AppAnalyticsHandler::destroyInstance() {
     g_instance = nullptr;
 }
 
-AppAnalyticsHandler::~AppAnalyticsHandler() {
-    if (SeatAnalytics::getInstance() == this) SeatAnalytics::setInstance(nullptr);
-}
+AppAnalyticsHandler::~AppAnalyticsHandler() = default;
 
 AppAnalyticsHandler::AppAnalyticsHandler() {
     // The device description comes back later as "receiveAppAnalyticsData".
@@ -269,16 +266,6 @@ void AppAnalyticsHandler::raiseMaximumWin(uint64_t payout) {
     if (payout <= maximumWin_) return;
     maximumWin_ = payout;
     storeU64("BJ_maximum_win", payout);
-}
-
-void AppAnalyticsHandler::setMaximumBetAmount(uint64_t amount) {
-    maximumBet_ = amount;
-    storeU64("maximum_bet_amt", amount);
-}
-
-void AppAnalyticsHandler::setMaximumWinAmount(uint64_t amount) {
-    maximumWin_ = amount;
-    storeU64("BJ_maximum_win", amount);
 }
 
 void AppAnalyticsHandler::setlast_bet_amt(uint64_t amount) {

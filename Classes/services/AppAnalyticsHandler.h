@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "table/SeatAnalytics.h"
 
 namespace engine {
 class Node;
@@ -12,8 +11,8 @@ class Node;
 // The player profile: who the player is, what the player has done and a few counters other screens
 // read. Most fields mirror a stored setting and are written as they change. On every pause and
 // resume the profile goes to the Java side as one JSON record for the analytics service, which may
-// answer with bonus coins (offered as arrears coins). While it exists it is the seats' analytics.
-class AppAnalyticsHandler : public SeatAnalytics {
+// answer with bonus coins (offered as arrears coins).
+class AppAnalyticsHandler {
 public:
     static AppAnalyticsHandler* getInstance();
     // The profile if it exists (callers that must not create it, e.g. at exit).
@@ -22,13 +21,13 @@ public:
 
     // --- what the player did (each writes its stored key at once) ---
     // Games played +1, and the lifetime statistic.
-    void updateTotalGamesPlayed() override;
+    void updateTotalGamesPlayed();
     // Games won +1, the lifetime statistic, and the wins counted towards the next table interstitial.
-    void updateTotalGamesWin() override;
-    void updateTotalGamesLose() override;
-    void updateBlackJackWin() override;
-    void updateTotalBetAmount(uint64_t amount) override;
-    void updateTotalWinAmount(uint64_t amount) override;
+    void updateTotalGamesWin();
+    void updateTotalGamesLose();
+    void updateBlackJackWin();
+    void updateTotalBetAmount(uint64_t amount);
+    void updateTotalWinAmount(uint64_t amount);
     // n below 2 counts one unfinished game, else n.
     void updateUncompleteGames(int n);
     // Table kind 1..3; another kind keeps the last table.
@@ -52,14 +51,6 @@ public:
     void raiseMaximumBet(uint64_t stake);
     // Largest amount one seat got back in one deal: raised when `payout` is larger.
     void raiseMaximumWin(uint64_t payout);
-
-    // The seats' records (largest stake and payout, the tap-here hint counter).
-    uint64_t getMaximumBetAmount() override { return maximumBet_; }
-    void setMaximumBetAmount(uint64_t amount) override;
-    uint64_t getMaximumWinAmount() override { return maximumWin_; }
-    void setMaximumWinAmount(uint64_t amount) override;
-    int getTapHereHintCount() override { return showTapHereIndex_; }
-    void setTapHereHintCount(int count) override { setshow_Tap_HereIndex(count); }
 
     // --- bridge handlers ---
     // The device description ("appVersion", "deviceName", "deviceModel", "deviceVersion", "uniqueId").
@@ -119,7 +110,7 @@ public:
 
 private:
     AppAnalyticsHandler();
-    ~AppAnalyticsHandler() override;
+    ~AppAnalyticsHandler();
     void loadStoredRecord();
 
     std::string appId_, appName_, email_;
