@@ -154,7 +154,6 @@ TimerHandle Scheduler::scheduleTimer(const std::function<void(float)>& callback,
 }
 
 Scheduler::Scheduler() = default;
-Scheduler::~Scheduler() = default;
 
 Scheduler::Target* Scheduler::findTarget(const void* target) const {
     for (auto& entry : targets_)
@@ -177,12 +176,21 @@ void Scheduler::setTargetPaused(const void* target, bool paused) {
 }
 
 void Scheduler::addNode(Node* node) {
-    if (std::find(nodes_.begin(), nodes_.end(), node) == nodes_.end()) nodes_.push_back(node);
+    if (!node || node->scheduler_ == this) return;
+    if (node->scheduler_) node->scheduler_->removeNode(node);
+    node->schedulerEntry_ = nodes_.insert(nodes_.end(), node);
+    node->scheduler_ = this;
 }
 
 void Scheduler::removeNode(Node* node) {
-    auto it = std::find(nodes_.begin(), nodes_.end(), node);
-    if (it != nodes_.end()) nodes_.erase(it);
+    if (!node || node->scheduler_ != this) return;
+    nodes_.erase(node->schedulerEntry_);
+    node->scheduler_ = nullptr;
+}
+
+Scheduler::~Scheduler() {
+    // Nodes that outlive the scheduler must not reach back into it.
+    for (Node* node : nodes_) node->scheduler_ = nullptr;
 }
 
 void Scheduler::update(float dt) {
@@ -191,7 +199,7 @@ void Scheduler::update(float dt) {
     const uint64_t tick = frameTick_;
 
     // Nodes are kept alive through the pass: a callback may remove any of them from the tree.
-    RetainedList<Node> nodes(nodes_);
+    RetainedList<Node> nodes(std::vector<Node*>(nodes_.begin(), nodes_.end()));
     for (Node* node : nodes)
         if (node->isRunning() && !node->isPaused()) node->stepActions(dt, tick);
     for (Node* node : nodes)

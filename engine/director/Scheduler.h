@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,7 +92,9 @@ public:
     // Handle timers still scheduled.
     size_t getTimerCount() const { return targets_.size(); }
 
-    // Engine internal: running nodes with actions or timers.
+    // Engine internal: running nodes with actions or timers, stepped in the order they joined.
+    // Both take constant time (the node keeps its place in the list), so a scene of many busy
+    // nodes enters and leaves in time linear in its nodes.
     void addNode(Node* node);
     void removeNode(Node* node);
     size_t getActiveNodeCount() const { return nodes_.size(); }
@@ -102,7 +105,7 @@ private:
     Target* findTarget(const void* target) const;
     void removeTarget(const void* target);
     void setTargetPaused(const void* target, bool paused);
-    std::vector<Node*> nodes_;
+    std::list<Node*> nodes_;
     std::vector<std::unique_ptr<Target>> targets_;
     uint64_t frameTick_ = 0;
     float timeScale_ = 1.0f;

@@ -55,8 +55,8 @@ Node::~Node() {
     }
     actions_.clear();
     if (userObject_) userObject_->release();
+    if (scheduler_) scheduler_->removeNode(this);
     if (Director* director = Director::getInstanceIfCreated()) {
-        if (registeredInScheduler_) director->getScheduler()->removeNode(this);
         director->getEventDispatcher()->removeEventListenersForTarget(this);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -294,11 +295,14 @@ protected:
 
 private:
     friend class ui::Widget;  // links its internal children to itself
+    friend class Scheduler;   // keeps the node's place in its list
     std::vector<Action*> actions_;
     std::unique_ptr<TimerList> timers_;
     bool updateScheduled_ = false;
     uint64_t updateScheduledTick_ = 0;
     bool registeredInScheduler_ = false;
+    Scheduler* scheduler_ = nullptr;             // set by the scheduler that steps this node
+    std::list<Node*>::iterator schedulerEntry_;  // its place there
 };
 
 }  // namespace engine
