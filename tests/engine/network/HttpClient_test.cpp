@@ -351,3 +351,29 @@ TEST_F(HttpClientTest, FakeTransportRecordsAndTheNextFrameAnswers) {
 }
 
 }  // namespace
+
+TEST_F(HttpClientTest, WaitingForTransfersEndsWhenTheAnswersAreQueuedOrTheTimeIsUp) {
+    EXPECT_TRUE(HttpClient::getInstance()->waitForTransfers(0.01)) << "nothing in flight";
+
+    send(makeRequest(url("/config")));
+    send(makeRequest(url("/missing")));
+    ASSERT_TRUE(HttpClient::getInstance()->waitForTransfers(5.0));
+    EXPECT_EQ(MainThreadQueue::getInstance().pendingCount(), 2u) << "both answers wait for the main thread";
+    EXPECT_TRUE(deliveries_.empty());
+
+    // A transfer that does not finish in time: the wait gives up after about the time given.
+    send(makeRequest(url("/slow")));
+    auto started = Clock::now();
+    EXPECT_FALSE(HttpClient::getInstance()->waitForTransfers(0.2));
+    auto took = Clock::now() - started;
+    EXPECT_GE(took, std::chrono::milliseconds(150));
+    EXPECT_LT(took, std::chrono::milliseconds(2000));
+    {
+        std::lock_guard<std::mutex> lock(slowMutex_);
+        released_ = true;
+    }
+    slowWake_.notify_all();
+    EXPECT_TRUE(HttpClient::getInstance()->waitForTransfers(5.0));
+    pumpUntil(3);
+    EXPECT_EQ(deliveries_.size(), 3u);
+}
