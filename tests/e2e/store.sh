@@ -30,5 +30,33 @@ status=$(run again "$work/garbage")
 grep -q '^message> ' "$work/again.out" && fail "the launch after the repair shows '$(grep '^message> ' "$work/again.out")'"
 grep -qx 'get total_chips = 5000' "$work/again.out" || fail "the launch after the repair plays with '$(grep '^get ' "$work/again.out")'"
 
+# A read-only store: played with its balance, told once that nothing is saved. As root a read-only
+# bind mount in a private mount namespace makes it (file modes do not stop root); otherwise file modes.
+mkdir -p "$work/readonly"
+printf 'set total_chips text 777777\n' >"$work/seed.txt"
+"$game" --headless --data-dir "$work/readonly" --script "$work/seed.txt" >/dev/null 2>&1
+store="$work/readonly/settings.sqlite"
+made=1
+if [ "$(id -u)" -eq 0 ]; then
+  if unshare -m true 2>/dev/null; then
+    unshare -m sh -c 'mount --make-rprivate / && mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" &&
+      "$2" --headless --seed 1 --data-dir "$3" --script "$4"' sh "$store" "$game" "$work/readonly" "$work/play.txt" \
+      >"$work/readonly.out" 2>"$work/readonly.err"
+  else
+    made=0
+  fi
+else
+  chmod 0444 "$store"
+  run readonly "$work/readonly" >/dev/null
+fi
+if [ "$made" -eq 1 ]; then
+  grep -qx 'get total_chips = 777777' "$work/readonly.out" || fail "a read-only store plays with '$(grep '^get ' "$work/readonly.out")' $(cat "$work/readonly.err")"
+  [ "$(grep -c '^message> Progress cannot be saved | Your coins and progress were loaded' "$work/readonly.out")" -eq 1 ] ||
+    fail "a read-only store says '$(grep '^message> ' "$work/readonly.out")'"
+  ls "$work/readonly"/settings.sqlite.corrupt-* >/dev/null 2>&1 && fail "a read-only store was moved aside"
+else
+  echo "read-only store: skipped, no private mount namespace here"
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "store: ok"

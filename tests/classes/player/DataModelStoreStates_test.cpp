@@ -287,7 +287,46 @@ struct StoreCase {
     const char* logPart;
 };
 
-sqlite3* g_lockHolder = nullptr;
+// Another process holding the store locked until it is told to let go.
+pid_t g_lockHolder = -1;
+int g_releaseLock = -1;
+
+bool lockInAnotherProcess(const fs::path& path) {
+    int ready[2], release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) return false;
+    pid_t holder = fork();
+    if (holder == 0) {
+        close(ready[0]);
+        close(release[1]);
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        bool locked = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                                   nullptr) == SQLITE_OK;
+        char answer = locked ? '1' : '0';
+        ssize_t written = write(ready[1], &answer, 1);
+        (void)written;
+        char ignored = 0;
+        ssize_t got = read(release[0], &ignored, 1);  // returns when the other end closes
+        (void)got;
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char answer = '0';
+    ssize_t got = read(ready[0], &answer, 1);
+    close(ready[0]);
+    g_lockHolder = holder;
+    g_releaseLock = release[1];
+    return got == 1 && answer == '1';
+}
+
+void releaseOtherProcessLock() {
+    close(g_releaseLock);
+    int status = 0;
+    waitpid(g_lockHolder, &status, 0);
+}
 
 class StoreStatesTest : public PlayerStoreFixture {
 protected:
@@ -454,16 +493,9 @@ TEST_F(StoreStatesTest, BalanceAfterLaunchAndNextLaunchForEveryStateOfTheStore) 
          {5000, kNotSaved, kUnavailable},
          {5000, kNotSaved, kUnavailable},
          "the save is a folder, not a file"},
-        {"locked by another connection",
-         [](const fs::path& p) {
-             sqlite3_open(p.c_str(), &g_lockHolder);
-             return sqlite3_exec(g_lockHolder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr,
-                                 nullptr, nullptr) == SQLITE_OK;
-         },
-         [](const fs::path&) {
-             sqlite3_exec(g_lockHolder, "COMMIT", nullptr, nullptr, nullptr);
-             sqlite3_close(g_lockHolder);
-         },
+        {"locked by another process",
+         [](const fs::path& p) { return lockInAnotherProcess(p); },
+         [](const fs::path&) { releaseOtherProcessLock(); },
          {5000, kNotSaved, kUnavailable},
          {777777, "", kSaving},
          "another program is using it (integrity check did not run: database is locked"},
