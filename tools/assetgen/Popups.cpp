@@ -312,9 +312,9 @@ void instructionPage(Canvas& c, int page) {
             c.text("DEALER MUST STAND ON ALL 17s", px, py + 80, st);
             c.text("INSURANCE PAYS 2 TO 1", px, py + 115, st);
             lines({"The dealer draws to 16 and stands on all 17s.", "A win pays 1 to 1, a blackjack 3 to 2.",
-                   "A tie is a PUSH: your bet comes back.", "With an Ace up, INSURANCE costs half",
-                   "the bet and pays 2 to 1 on a dealer blackjack.",
-                   "EVEN MONEY pays a blackjack 1 to 1 at once."},
+                   "A tie is a PUSH: your bet comes back.",
+                   "With an Ace up, INSURANCE costs half the bet and pays 2 to 1 on a dealer blackjack.",
+                   "EVEN MONEY doubles a blackjack's bet and pays it 1 to 1."},
                   w * 0.5, 120);
             break;
         }

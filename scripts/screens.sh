@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Writes the game's screens as PNG files into OUTDIR, for a look by eye:
+#   - the table pieces and shared popups drawn offscreen by the gallery tests (pieces_*.png: a hand of
+#     five cards, the hole card before and after it turns, chip stacks of 1535 and a million, the action
+#     buttons pressed and not; the milestone, arrears, statistics and loader popups);
+#   - the menus walked in a headless game with a fresh data folder (lobby, hourly bonus, daily
+#     challenges, settings, instructions, statistics, table selection, a table with stakes, the rater,
+#     its mail popup and the more-apps list), from tests/e2e/menu_screens.sh;
+#   - a whole game at the low table (betting, three seats, settlement, a split, insurance), from
+#     tests/e2e/table_game.sh.
+# Usage: scripts/screens.sh OUTDIR
+set -euo pipefail
+[ $# -eq 1 ] || {
+  echo "usage: $0 OUTDIR" >&2
+  exit 2
+}
+out="$(mkdir -p "$1" && cd "$1" && pwd)"
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build --target cardoria game_tests
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+
+rm -rf build/gallery
+build/tests/game_tests --gtest_filter='PiecesGallery*:PopupGallery*' >/dev/null
+cp build/gallery/*.png "$out/"
+
+for script in menu_screens table_game; do
+  CARDORIA_SHOTS="$out" bash "tests/e2e/$script.sh" "$PWD/build/cardoria" "$PWD"
+done
+echo "screens written to $out"
