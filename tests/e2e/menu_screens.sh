@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every menu screen as a player meets it, with a screenshot of each: the lobby and its hourly bonus,
 # the daily challenges, settings, instructions and statistics, the table selection, a table left by the
-# back key with stakes on its circles, and, against a configuration served on loopback, the rater with
-# its mail popup and the more-apps list.
+# back key with stakes on its circles (after its settings were opened from the side menu), and,
+# against a configuration served on loopback, the rater with its mail popup and the more-apps list.
 # With CARDORIA_SHOTS=DIR set, the screenshots are kept in DIR.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 shots="${CARDORIA_SHOTS:-$work}"
@@ -10,7 +10,7 @@ mkdir -p "$shots"
 
 # A file is a PNG of the game's 1024x768 design size.
 is_screen() {
-  python3 - "$1" <<'PY'
+  [ -f "$1" ] && python3 - "$1" <<'PY'
 import struct, sys
 with open(sys.argv[1], "rb") as f:
     head = f.read(24)
@@ -66,6 +66,15 @@ wait 1.5
 tap image:chips100_s.png
 tap image:circle.png#0
 tap image:circle.png#2
+tap image:menubutton.png
+wait 0.5
+tap image:sidesettingbutton.png
+wait 0.5
+back
+wait 0.5
+expect-not image:sidehomebutton.png
+# The side menu closed with the settings: the next touch stakes instead of being swallowed.
+tap image:circle.png#1
 get total_chips text
 shot SHOTDIR/table_stakes.png
 back
@@ -80,9 +89,9 @@ SCRIPT
 "$game" --headless --data-dir "$work/data" --time 1766570400 --script "$work/menus.txt" >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 0 ] || fail "the menus run exits $status: $(cat "$work/err")"
-# 1400 + the bonus of 500; two stakes of 100 on the table; the back key gives them back.
+# 1400 + the bonus of 500; three stakes of 100 on the table; the back key gives them back.
 [ "$(grep '^get total_chips = ' "$work/out" | tr '\n' ' ')" = \
-  "get total_chips = 1900 get total_chips = 1700 get total_chips = 1900 " ] ||
+  "get total_chips = 1900 get total_chips = 1600 get total_chips = 1900 " ] ||
   fail "balances along the way: $(grep '^get total_chips' "$work/out" | tr '\n' ' ')"
 for shot in lobby lobby_bonus daily_challenges settings instructions lobby_statistics table_selection table_stakes; do
   is_screen "$shots/$shot.png" || fail "$shot.png is not a 1024x768 screenshot"

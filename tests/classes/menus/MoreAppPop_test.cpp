@@ -123,13 +123,22 @@ TEST_F(MoreAppPopTest, FailedOrUnreadableAnswersSaySoInAMessage) {
 }
 
 TEST_F(MoreAppPopTest, ClosedBeforeTheAnswerArrivesIgnoresIt) {
-    http->respond(kRequest, FakeHttpTransport::Answer::status(200, R"([{"server_app_title":"Late"}])"));
-    open();
-    ASSERT_NE(popup, nullptr);
-    // Closed within the frame of the request: the answer is delivered to a popup that is gone.
-    backKey();
-    runFrame();
-    EXPECT_EQ(findPopup(), nullptr);
-    EXPECT_EQ(findText(runningScene(), "Late"), nullptr);
-    EXPECT_TRUE(lobby->isKeyBackEnabled());
+    // The way out is there while the loader turns: the back key and the close button.
+    for (const bool byCloseButton : {false, true}) {
+        http->respond(kRequest, FakeHttpTransport::Answer::status(200, R"([{"server_app_title":"Late"}])"));
+        open();
+        ASSERT_NE(popup, nullptr);
+        // Closed within the frame of the request: the answer is delivered to a popup that is gone.
+        if (byCloseButton) {
+            Node* close = findTag(popup, MoreAppPop::kCloseButtonTag);
+            ASSERT_NE(close, nullptr);
+            tap(close);
+        } else {
+            backKey();
+        }
+        runFrame();
+        EXPECT_EQ(findPopup(), nullptr) << byCloseButton;
+        EXPECT_EQ(findText(runningScene(), "Late"), nullptr) << byCloseButton;
+        EXPECT_TRUE(lobby->isKeyBackEnabled()) << byCloseButton;
+    }
 }
