@@ -39,7 +39,13 @@ HttpClient::~HttpClient() {
         jobs_.clear();
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        workers.swap(workers_);
+    }
+    for (std::thread& worker : workers)
+        if (worker.joinable()) worker.join();
     alive_.reset();
     for (auto& entry : pending_) entry.second->release();
     pending_.clear();
@@ -92,7 +98,9 @@ void HttpClient::send(HttpRequest* request) {
         std::lock_guard<std::mutex> lock(mutex_);
         jobs_.push_back(std::move(job));
         ++inFlight_;
-        if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+        // Another worker only when none is free for this job.
+        if (idleWorkers_ < jobs_.size() && workers_.size() < kMaxWorkers)
+            workers_.emplace_back([this] { workerLoop(); });
     }
     wake_.notify_one();
 }
@@ -102,7 +110,9 @@ void HttpClient::workerLoop() {
         Job job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
+            ++idleWorkers_;
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            --idleWorkers_;
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/network/HttpRequest.h"
 #include "engine/network/HttpResponse.h"
@@ -15,16 +16,27 @@
 namespace engine {
 namespace network {
 
-// Sends the game's HTTP requests. Transfers run one at a time on a worker thread; every response
-// (success or failure) reaches its callback on the main thread, from the MainThreadQueue that the
-// Director runs at the start of the next frame. A request stays retained until its callback ran.
+// Sends the game's HTTP requests. Transfers run on a small pool of worker threads (kMaxWorkers at
+// most, started as requests wait), so one stalled transfer (a picture download that hangs until
+// its time-out) does not hold the configuration or a receipt behind it. Every response (success or
+// failure) reaches its callback on the main thread, from the MainThreadQueue that the Director runs
+// at the start of the next frame, in the order the transfers end. A request stays retained until
+// its callback ran.
+//
+// Cancelling: an owner that goes away before its answer (a popup closed, a scene left) clears the
+// callback of the request it sent, request->setResponseCallback(nullptr), on the main thread; the
+// transfer still runs to its end and the answer is then dropped. A callback must not capture an
+// owner that can die before it runs without that.
 //
 // Tests swap the transport: setTransport(std::make_unique<FakeHttpTransport>()) records requests and
 // answers at once; the answers still arrive only when the main thread runs its queue.
 class HttpClient {
 public:
+    // Most transfers carried at the same time.
+    static constexpr size_t kMaxWorkers = 3;
+
     static HttpClient* getInstance();
-    // Stops the worker (a transfer under way is cut short) and waits for it. Callbacks not yet run
+    // Stops the workers (transfers under way are cut short) and waits for them. Callbacks not yet run
     // are dropped: their requests are released without a call.
     static void destroyInstance();
 
@@ -80,10 +92,11 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
-    int inFlight_ = 0;  // jobs handed to the worker whose answer is not yet queued; under mutex_
+    int inFlight_ = 0;  // jobs handed to the workers whose answer is not yet queued; under mutex_
     std::deque<Job> jobs_;
     std::atomic<bool> stopping_{false};
-    std::thread worker_;
+    std::vector<std::thread> workers_;  // under mutex_
+    size_t idleWorkers_ = 0;            // workers waiting for a job; under mutex_
 };
 
 }  // namespace network

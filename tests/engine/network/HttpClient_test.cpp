@@ -254,6 +254,31 @@ TEST_F(HttpClientTest, FailuresAreReportedAsFailures) {
     }
 }
 
+// Stalled downloads (the slow path holds its answer until released) take at most all but one of
+// the workers while a short request is answered beside them; with every worker stalled the next
+// request waits for one, and nothing is lost once they end.
+TEST_F(HttpClientTest, StalledTransfersDoNotHoldTheOthersBehindThem) {
+    for (size_t i = 0; i + 1 < HttpClient::kMaxWorkers; ++i) send(makeRequest(url("/slow")));
+    send(makeRequest(url("/config")));
+    pumpUntil(1);
+    ASSERT_EQ(deliveries_.size(), 1u);
+    EXPECT_EQ(deliveries_[0].tag, url("/config"));
+    EXPECT_TRUE(deliveries_[0].succeeded) << deliveries_[0].error;
+
+    send(makeRequest(url("/slow")));  // now every worker is stalled
+    send(makeRequest(url("/config")));
+    pumpUntil(2, std::chrono::milliseconds(300));
+    EXPECT_EQ(deliveries_.size(), 1u) << "more transfers than workers at once";
+    {
+        std::lock_guard<std::mutex> lock(slowMutex_);
+        released_ = true;
+    }
+    slowWake_.notify_all();
+    pumpUntil(HttpClient::kMaxWorkers + 2);
+    EXPECT_EQ(deliveries_.size(), HttpClient::kMaxWorkers + 2);
+    EXPECT_EQ(HttpClient::getInstance()->pendingCount(), 0u);
+}
+
 TEST_F(HttpClientTest, TotalTimeOutEndsASlowTransfer) {
     HttpClient::getInstance()->setTimeoutForRead(1);
     auto started = Clock::now();
