@@ -236,8 +236,10 @@ bool moveAside(const std::string& path, std::string* movedTo) {
         if (fs::exists(fs::symlink_status(path + suffix, sideError))) {
             fs::rename(path + suffix, target + suffix, sideError);
             if (sideError) {
-                engine::log("UserDefault: cannot move %s%s beside %s: %s", path.c_str(), suffix,
+                // Left in place it would be replayed into the fresh store and damage it too.
+                engine::log("UserDefault: cannot move %s%s beside %s (%s); removing it", path.c_str(), suffix,
                             target.c_str(), sideError.message().c_str());
+                fs::remove(path + suffix, sideError);
             }
         }
     }
