@@ -126,6 +126,27 @@ TEST_F(SeatTest, ADoubleTheBalanceCannotPayDoublesNothing) {
     EXPECT_EQ(first()->getCardCount(), 3) << "the card is still dealt";
 }
 
+TEST_F(SeatTest, ASplitTheBalanceCannotPayStakesNothingOnTheSecondHand) {
+    bet(100);
+    deal({card(8, 0), card(8, 1)});
+    setBalance(60);
+    int continued = 0;
+    seat->splitModeActiveForCurrentDeck(0, [&] { ++continued; });
+    runFor(0.4);
+    EXPECT_EQ(continued, 1);
+    EXPECT_EQ(balance(), 60u);
+    EXPECT_EQ(second()->getBetAmount(), 0u);
+    EXPECT_EQ(second()->getTotalAmountOfBet(), 0u);
+    EXPECT_TRUE(second()->getBetChips().empty());
+    EXPECT_EQ(first()->getTotalAmountOfBet(), 100u);
+    // Both hands beat the dealer: only the paid stake wins anything.
+    seat->addCardObjectAccToHand(card(10), kCTypeFirstHand, table->shoe, nullptr);
+    seat->addCardObjectAccToHand(card(10, 2), kCTypeSecondHand, table->shoe, nullptr);
+    runFor(0.4);
+    EXPECT_EQ(seat->showResultOfHand(17, 0, 0, false), 200u);
+    EXPECT_EQ(balance(), 260u);
+}
+
 struct ResultCase {
     const char* name;
     std::vector<int> values;  // first hand's cards
@@ -259,7 +280,9 @@ TEST_F(SeatTest, PlacesTheStakeOfTheNextDeal) {
         EXPECT_EQ(balance(), c.balanceAfter) << c.name;
         EXPECT_EQ(next->getFirstHand()->getNoteLabel()->getString(), c.note) << c.name;
         EXPECT_EQ(next->getFirstHand()->getIsWorking(), c.stake > 0) << c.name;
-        if (c.stake > 0) EXPECT_EQ(next->getFirstHand()->getTotalAmountOfBet(), c.stake) << c.name;
+        if (c.stake > 0) {
+            EXPECT_EQ(next->getFirstHand()->getTotalAmountOfBet(), c.stake) << c.name;
+        }
     }
 }
 
