@@ -38,7 +38,9 @@ printf 'set total_chips text 777777\n' >"$work/seed.txt"
 store="$work/readonly/settings.sqlite"
 made=1
 if [ "$(id -u)" -eq 0 ]; then
-  if unshare -m true 2>/dev/null; then
+  probe="$(unshare -m sh -c 'mount --make-rprivate / && mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" &&
+    echo ok' sh "$store" 2>/dev/null)"
+  if [ "$probe" = ok ]; then
     unshare -m sh -c 'mount --make-rprivate / && mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" &&
       "$2" --headless --seed 1 --data-dir "$3" --script "$4"' sh "$store" "$game" "$work/readonly" "$work/play.txt" \
       >"$work/readonly.out" 2>"$work/readonly.err"
