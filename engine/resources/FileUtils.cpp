@@ -34,13 +34,16 @@ void FileUtils::destroyInstance() {
 
 void FileUtils::setResourceRoot(const std::string& directory) {
     root_ = directory;
+    forgetFoundPaths();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_ = paths;
+    forgetFoundPaths();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
+    forgetFoundPaths();
     if (front)
         searchPaths_.insert(searchPaths_.begin(), path);
     else
@@ -52,9 +55,33 @@ std::string FileUtils::resolveSearchPath(const std::string& path) const {
     return joinPath(root_, path);
 }
 
+void FileUtils::forgetFoundPaths() const {
+    std::lock_guard<std::mutex> lock(foundMutex_);
+    foundPaths_.clear();
+}
+
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     if (name.front() == '/') return isRegularFile(name) ? name : "";
+    // Every sprite, sound and font asks again; one stat of the file found last time replaces a
+    // stat of each search path in turn.
+    {
+        std::lock_guard<std::mutex> lock(foundMutex_);
+        auto found = foundPaths_.find(name);
+        if (found != foundPaths_.end()) {
+            if (isRegularFile(found->second)) return found->second;
+            foundPaths_.erase(found);
+        }
+    }
+    std::string path = searchFullPath(name);
+    if (!path.empty()) {
+        std::lock_guard<std::mutex> lock(foundMutex_);
+        foundPaths_[name] = path;
+    }
+    return path;
+}
+
+std::string FileUtils::searchFullPath(const std::string& name) const {
     for (const std::string& searchPath : searchPaths_) {
         std::string candidate = joinPath(resolveSearchPath(searchPath), name);
         if (isRegularFile(candidate)) return candidate;
@@ -114,6 +141,8 @@ void FileUtils::setWritablePath(const std::string& path) {
 
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& fullPath) const {
     if (fullPath.empty()) return false;
+    // The new file may sit earlier on the search paths than one found before.
+    forgetFoundPaths();
     std::string temporary = fullPath + ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
@@ -136,6 +165,7 @@ bool FileUtils::writeStringToFile(const std::string& content, const std::string&
 
 bool FileUtils::createDirectory(const std::string& path) const {
     if (path.empty()) return false;
+    forgetFoundPaths();
     std::error_code error;
     fs::create_directories(path, error);
     return fs::is_directory(path, error);

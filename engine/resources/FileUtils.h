@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -21,6 +23,8 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
 
     // Full path of an existing file; "" when not found. An absolute name is returned as is when it exists.
+    // A name found once is remembered: the next lookup checks that one file again instead of every
+    // search path. Changing the paths or writing a file through here forgets what was found.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     bool isDirectoryExist(const std::string& path) const;
@@ -41,9 +45,13 @@ public:
 private:
     FileUtils() = default;
     std::string resolveSearchPath(const std::string& path) const;
+    std::string searchFullPath(const std::string& name) const;
+    void forgetFoundPaths() const;
     std::string root_;
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    mutable std::mutex foundMutex_;  // lookups may come from the audio and HTTP threads too
+    mutable std::unordered_map<std::string, std::string> foundPaths_;
 };
 
 }  // namespace engine

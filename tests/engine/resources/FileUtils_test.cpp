@@ -64,6 +64,22 @@ TEST_F(FileUtilsTest, NamesResolveThroughTheSearchPathsInOrderThenTheRoot) {
     EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{"images", "res", "images"}));
 }
 
+TEST_F(FileUtilsTest, AFoundNameIsCheckedAgainNotTrustedBlindly) {
+    EXPECT_EQ(files->getStringFromFile("shared.png"), "images");
+    // Gone from the first path: the search goes on to the next one.
+    fs::remove(root / "images/shared.png");
+    EXPECT_EQ(files->getStringFromFile("shared.png"), "res");
+    // Written again through the game into the earlier path, it wins again.
+    EXPECT_TRUE(files->writeStringToFile("again", (root / "images/shared.png").string()));
+    EXPECT_EQ(files->getStringFromFile("shared.png"), "again");
+    // A name that was missing is looked for anew.
+    EXPECT_EQ(files->fullPathForFilename("late.png"), "");
+    write("res/late.png", "late");
+    EXPECT_EQ(files->getStringFromFile("late.png"), "late");
+    files->setResourceRoot((root / "elsewhere").string());
+    EXPECT_EQ(files->getStringFromFile("root_only.png"), "");
+}
+
 TEST_F(FileUtilsTest, WritesWholeFilesIntoTheWritablePath) {
     files->setWritablePath((root / "data").string());
     EXPECT_EQ(files->getWritablePath(), (root / "data").string() + "/");
