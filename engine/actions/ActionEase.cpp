@@ -2,15 +2,14 @@
 
 #include <cmath>
 
+#include "engine/base/Create.h"
+
 namespace engine {
 namespace {
 template <typename T>
 T* makeEase(ActionInterval* inner) {
     if (!inner) return nullptr;
-    T* ease = new T();
-    ease->initWithAction(inner);
-    ease->autorelease();
-    return ease;
+    return finishCreateWith(new T(), [inner](T* ease) { return ease->initWithAction(inner); });
 }
 }  // namespace
 

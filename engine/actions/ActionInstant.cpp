@@ -1,16 +1,10 @@
 #include "engine/actions/ActionInstant.h"
 
+#include "engine/base/Create.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 
 namespace engine {
-namespace {
-template <typename T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
-}  // namespace
 
 float ActionInstant::step(float dt) {
     if (!done_) {

@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/nodes/Node.h"
 
 namespace engine {
 namespace {
-template <typename T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
 float lerp(float a, float b, float t) {
     return a + (b - a) * t;
 }

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrame.h"
 
 namespace engine {
 
 Animation* Animation::create() {
-    Animation* animation = new Animation();
-    animation->autorelease();
-    return animation;
+    return autoreleased(new Animation());
 }
 
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,

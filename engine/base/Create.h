@@ -23,6 +23,13 @@ T* finishCreate(T* object, Args&&... args) {
     return object;
 }
 
+// Hands a new object that needs no init to the pool and returns it: `return autoreleased(new Show());`.
+template <typename T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
 // The same with any initialiser (initWithFile, initWithTexture, ...): a callable taking the object
 // and returning whether it is ready.
 template <typename T, typename Init>

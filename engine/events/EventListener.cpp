@@ -1,11 +1,11 @@
 #include "engine/events/EventListener.h"
 
+#include "engine/base/Create.h"
+
 namespace engine {
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new EventListenerTouchOneByOne();
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerTouchOneByOne());
 }
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() const {
@@ -20,9 +20,7 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() const {
 }
 
 EventListenerKeyboard* EventListenerKeyboard::create() {
-    auto* listener = new EventListenerKeyboard();
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerKeyboard());
 }
 
 EventListenerKeyboard* EventListenerKeyboard::clone() const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/renderer/Renderer.h"
 
 namespace engine {
@@ -40,10 +41,7 @@ std::vector<Vec2> circlePoints(const Vec2& center, float radius, float angle, un
 }  // namespace
 
 DrawNode* DrawNode::create() {
-    DrawNode* node = new DrawNode();
-    node->init();
-    node->autorelease();
-    return node;
+    return finishCreate(new DrawNode());
 }
 
 void DrawNode::addShape(std::vector<Vec2> triangles, const Color4F& color) {

@@ -1,5 +1,6 @@
 #include "engine/nodes/LayerColor.h"
 
+#include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/renderer/Renderer.h"
 
@@ -15,13 +16,8 @@ LayerColor* LayerColor::create(const Color4B& color) {
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    LayerColor* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return finishCreateWith(new LayerColor(),
+                            [&](LayerColor* layer) { return layer->initWithColor(color, width, height); });
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {

@@ -2,19 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/base/Create.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 
 namespace engine {
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    Menu* menu = new Menu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return finishCreateWith(new Menu(), [&](Menu* menu) { return menu->initWithArray(items); });
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {

@@ -1,5 +1,6 @@
 #include "engine/nodes/MenuItem.h"
 
+#include "engine/base/Create.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrame.h"
@@ -10,10 +11,7 @@ namespace engine {
 // --- MenuItem ---
 
 MenuItem* MenuItem::create(const MenuCallback& callback) {
-    MenuItem* item = new MenuItem();
-    item->initWithCallback(callback);
-    item->autorelease();
-    return item;
+    return finishCreateWith(new MenuItem(), [&](MenuItem* item) { return item->initWithCallback(callback); });
 }
 
 bool MenuItem::initWithCallback(const MenuCallback& callback) {
@@ -55,13 +53,9 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const MenuC
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
                                        const MenuCallback& callback) {
-    MenuItemSprite* item = new MenuItemSprite();
-    if (!item->initWithNormalSprite(normal, selected, disabled, callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return finishCreateWith(new MenuItemSprite(), [&](MenuItemSprite* item) {
+        return item->initWithNormalSprite(normal, selected, disabled, callback);
+    });
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,
@@ -143,10 +137,8 @@ Sprite* MenuItemImage::spriteForImage(const std::string& image) {
 }
 
 MenuItemImage* MenuItemImage::create() {
-    MenuItemImage* item = new MenuItemImage();
-    item->initWithCallback(nullptr);
-    item->autorelease();
-    return item;
+    return finishCreateWith(new MenuItemImage(),
+                            [](MenuItemImage* item) { return item->initWithCallback(nullptr); });
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
@@ -156,13 +148,9 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,
                                      const std::string& disabledImage, const MenuCallback& callback) {
-    MenuItemImage* item = new MenuItemImage();
-    if (!item->initWithNormalImage(normalImage, selectedImage, disabledImage, callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return finishCreateWith(new MenuItemImage(), [&](MenuItemImage* item) {
+        return item->initWithNormalImage(normalImage, selectedImage, disabledImage, callback);
+    });
 }
 
 bool MenuItemImage::initWithNormalImage(const std::string& normalImage, const std::string& selectedImage,

@@ -1,17 +1,12 @@
 #include "engine/nodes/Scene.h"
 
+#include "engine/base/Create.h"
 #include "engine/director/Director.h"
 
 namespace engine {
 
 Scene* Scene::create() {
-    Scene* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return finishCreate(new Scene());
 }
 
 bool Scene::init() {

@@ -1,5 +1,6 @@
 #include "engine/nodes/Sprite.h"
 
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture.h"
@@ -10,11 +11,10 @@
 
 namespace engine {
 namespace {
+// fresh: a new Sprite (made by a member, the constructor being protected).
 template <typename Init>
-Sprite* makeSprite(Init init) {
-    Sprite* sprite = Sprite::create();
-    if (!sprite || !init(sprite)) return nullptr;  // the autoreleased sprite goes with the pool
-    return sprite;
+Sprite* makeSprite(Sprite* fresh, Init init) {
+    return finishCreateWith(fresh, [&init](Sprite* sprite) { return sprite->init() && init(sprite); });
 }
 }  // namespace
 
@@ -28,21 +28,15 @@ Sprite::~Sprite() {
 }
 
 Sprite* Sprite::create() {
-    Sprite* sprite = new Sprite();
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return finishCreate(new Sprite());
 }
 
 Sprite* Sprite::create(const std::string& fileName) {
-    return makeSprite([&](Sprite* s) { return s->initWithFile(fileName); });
+    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithFile(fileName); });
 }
 
 Sprite* Sprite::create(const std::string& fileName, const Rect& rect) {
-    return makeSprite([&](Sprite* s) {
+    return makeSprite(new Sprite(), [&](Sprite* s) {
         Texture* texture = TextureCache::getInstance()->addImage(fileName);
         if (!texture || !s->initWithTexture(texture, rect)) return false;
         s->imageName_ = fileName;
@@ -58,7 +52,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return makeSprite([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
@@ -67,7 +61,7 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
-    return makeSprite([&](Sprite* s) { return s->initWithTexture(texture, rect); });
+    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect); });
 }
 
 Sprite* Sprite::createWithImageData(const std::vector<uint8_t>& bytes, size_t size) {

@@ -17,27 +17,18 @@ void AnimationCache::destroyInstance() {
     g_animationCache = nullptr;
 }
 
-AnimationCache::~AnimationCache() {
-    for (auto& [name, animation] : animations_) animation->release();
-}
+AnimationCache::~AnimationCache() = default;
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
-    if (!animation) return;
-    animation->retain();
-    removeAnimation(name);
-    animations_[name] = animation;
+    animations_.insert(name, animation);
 }
 
 Animation* AnimationCache::getAnimation(const std::string& name) const {
-    auto it = animations_.find(name);
-    return it != animations_.end() ? it->second : nullptr;
+    return animations_.find(name);
 }
 
 void AnimationCache::removeAnimation(const std::string& name) {
-    auto it = animations_.find(name);
-    if (it == animations_.end()) return;
-    it->second->release();
-    animations_.erase(it);
+    animations_.erase(name);
 }
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
-#include <map>
 #include <string>
 
-namespace engine {
+#include "engine/actions/Animate.h"
+#include "engine/base/RefMap.h"
 
-class Animation;
+namespace engine {
 
 // Animations kept by name (retained).
 class AnimationCache {
@@ -18,7 +18,7 @@ public:
 private:
     AnimationCache() = default;
     ~AnimationCache();
-    std::map<std::string, Animation*> animations_;
+    RefMap<Animation> animations_;
 };
 
 }  // namespace engine

@@ -272,22 +272,16 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
-    frame->retain();
     frame->setName(name);
-    removeSpriteFrameByName(name);
-    frames_[name] = frame;
+    frames_.insert(name, frame);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
-    auto it = frames_.find(name);
-    return it != frames_.end() ? it->second : nullptr;
+    return frames_.find(name);
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-    auto it = frames_.find(name);
-    if (it == frames_.end()) return;
-    it->second->release();
-    frames_.erase(it);
+    frames_.erase(name);
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
@@ -299,9 +293,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    std::map<std::string, SpriteFrame*> removed;
-    removed.swap(frames_);
-    for (auto& [name, frame] : removed) frame->release();
+    frames_.clear();
     framesOfFile_.clear();
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefMap.h"
+
 namespace engine {
 
 class SpriteFrame;
@@ -36,7 +38,7 @@ private:
     ~SpriteFrameCache();
     bool addFramesFromContent(const std::string& content, const std::string& textureFileName,
                               const std::string& plistKey, const std::string& plistDirectory);
-    std::map<std::string, SpriteFrame*> frames_;
+    RefMap<SpriteFrame> frames_;
     std::map<std::string, std::vector<std::string>> framesOfFile_;  // plist full path -> frame names
 };
 

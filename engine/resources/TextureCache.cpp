@@ -24,8 +24,7 @@ TextureCache::~TextureCache() {
 Texture* TextureCache::addImage(const std::string& fileName) {
     std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
     if (path.empty()) return nullptr;
-    auto it = textures_.find(path);
-    if (it != textures_.end()) return it->second;
+    if (Texture* cached = textures_.find(path)) return cached;
     Texture* texture = Texture::createWithImageData(FileUtils::getInstance()->getDataFromFile(path));
     if (!texture) return nullptr;
     addTexture(path, texture);
@@ -41,34 +40,18 @@ Texture* TextureCache::addImageFromData(const std::string& key, const std::vecto
 
 void TextureCache::addTexture(const std::string& key, Texture* texture) {
     if (!texture || key.empty()) return;
-    texture->retain();
-    auto it = textures_.find(key);
-    if (it != textures_.end()) {
-        it->second->release();
-        it->second = texture;
-    } else {
-        textures_[key] = texture;
-    }
+    textures_.insert(key, texture);
     texture->setCacheKey(key);
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& keyOrFileName) const {
-    auto it = textures_.find(keyOrFileName);
-    if (it != textures_.end()) return it->second;
+    if (Texture* texture = textures_.find(keyOrFileName)) return texture;
     std::string path = FileUtils::getInstance()->fullPathForFilename(keyOrFileName);
-    if (path.empty()) return nullptr;
-    it = textures_.find(path);
-    return it != textures_.end() ? it->second : nullptr;
+    return path.empty() ? nullptr : textures_.find(path);
 }
 
 void TextureCache::removeTexture(Texture* texture) {
-    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-        if (it->second == texture) {
-            texture->release();
-            textures_.erase(it);
-            return;
-        }
-    }
+    textures_.eraseObject(texture);
 }
 
 void TextureCache::removeTextureForKey(const std::string& keyOrFileName) {
@@ -76,9 +59,7 @@ void TextureCache::removeTextureForKey(const std::string& keyOrFileName) {
 }
 
 void TextureCache::removeAllTextures() {
-    std::map<std::string, Texture*> removed;
-    removed.swap(textures_);
-    for (auto& [key, texture] : removed) texture->release();
+    textures_.clear();
 }
 
 }  // namespace engine

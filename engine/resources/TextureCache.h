@@ -1,8 +1,8 @@
 #pragma once
-#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/base/RefMap.h"
 #include "engine/renderer/Texture.h"
 
 namespace engine {
@@ -31,7 +31,7 @@ public:
 private:
     TextureCache() = default;
     ~TextureCache();
-    std::map<std::string, Texture*> textures_;
+    RefMap<Texture> textures_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/base/Create.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/FileUtils.h"
@@ -18,24 +19,12 @@ Sprite* spriteFor(const std::string& name, TextureResType type) {
 }  // namespace
 
 Button* Button::create() {
-    Button* button = new Button();
-    if (!button->init("", "", "", TextureResType::LOCAL)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return finishCreate(new Button(), "", "", "", TextureResType::LOCAL);
 }
 
 Button* Button::create(const std::string& normalImage, const std::string& selectedImage,
                        const std::string& disabledImage, TextureResType type) {
-    Button* button = new Button();
-    if (!button->init(normalImage, selectedImage, disabledImage, type)) {
-        delete button;
-        return nullptr;
-    }
-    button->autorelease();
-    return button;
+    return finishCreate(new Button(), normalImage, selectedImage, disabledImage, type);
 }
 
 bool Button::init(const std::string& normalImage, const std::string& selectedImage,

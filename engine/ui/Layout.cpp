@@ -1,19 +1,17 @@
 #include "engine/ui/Layout.h"
 
+#include "engine/base/Create.h"
 #include "engine/renderer/Renderer.h"
 
 namespace engine {
 namespace ui {
 
 Layout* Layout::create() {
-    Layout* layout = new Layout();
-    if (!layout->init()) {
-        delete layout;
-        return nullptr;
-    }
-    layout->anchorPoint_ = Vec2::ZERO;
-    layout->autorelease();
-    return layout;
+    return finishCreateWith(new Layout(), [](Layout* layout) {
+        if (!layout->init()) return false;
+        layout->anchorPoint_ = Vec2::ZERO;
+        return true;
+    });
 }
 
 Rect Layout::getClippingRectInWorld() const {

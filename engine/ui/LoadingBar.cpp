@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Create.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture.h"
 #include "engine/resources/FileUtils.h"
@@ -13,10 +14,7 @@ namespace engine {
 namespace ui {
 
 LoadingBar* LoadingBar::create() {
-    LoadingBar* bar = new LoadingBar();
-    bar->init();
-    bar->autorelease();
-    return bar;
+    return finishCreate(new LoadingBar());
 }
 
 LoadingBar* LoadingBar::create(const std::string& image, float percent) {
@@ -24,15 +22,11 @@ LoadingBar* LoadingBar::create(const std::string& image, float percent) {
 }
 
 LoadingBar* LoadingBar::create(const std::string& image, TextureResType type, float percent) {
-    LoadingBar* bar = new LoadingBar();
-    bar->init();
-    if (!bar->loadTexture(image, type)) {
-        delete bar;
-        return nullptr;
-    }
-    bar->setPercent(percent);
-    bar->autorelease();
-    return bar;
+    return finishCreateWith(new LoadingBar(), [&](LoadingBar* bar) {
+        if (!bar->init() || !bar->loadTexture(image, type)) return false;
+        bar->setPercent(percent);
+        return true;
+    });
 }
 
 LoadingBar::~LoadingBar() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/events/Touch.h"
 #include "engine/renderer/Renderer.h"
 
@@ -14,13 +15,7 @@ constexpr float kDotRadius = 5.0f;
 }  // namespace
 
 PageView* PageView::create() {
-    PageView* view = new PageView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return finishCreate(new PageView());
 }
 
 bool PageView::init() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Create.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture.h"
 #include "engine/resources/FileUtils.h"
@@ -20,10 +21,7 @@ Scale9Sprite::~Scale9Sprite() {
 }
 
 Scale9Sprite* Scale9Sprite::create() {
-    Scale9Sprite* sprite = new Scale9Sprite();
-    sprite->init();
-    sprite->autorelease();
-    return sprite;
+    return finishCreate(new Scale9Sprite());
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& image, const Rect& capInsets) {

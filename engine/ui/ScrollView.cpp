@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/renderer/Renderer.h"
@@ -16,13 +17,7 @@ constexpr float kInertiaStopSpeed = 10.0f;  // points per second
 }  // namespace
 
 ScrollView* ScrollView::create() {
-    ScrollView* view = new ScrollView();
-    if (!view->init()) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return finishCreate(new ScrollView());
 }
 
 bool ScrollView::init() {

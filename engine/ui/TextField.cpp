@@ -1,5 +1,6 @@
 #include "engine/ui/TextField.h"
 
+#include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Label.h"
@@ -44,23 +45,11 @@ EventDispatcher* dispatcherIfAny() {
 }  // namespace
 
 TextField* TextField::create() {
-    TextField* field = new TextField();
-    if (!field->init("", "fonts/gadugib.ttf", 20)) {
-        delete field;
-        return nullptr;
-    }
-    field->autorelease();
-    return field;
+    return finishCreate(new TextField(), "", "fonts/gadugib.ttf", 20);
 }
 
 TextField* TextField::create(const std::string& placeholder, const std::string& fontFile, float fontSize) {
-    TextField* field = new TextField();
-    if (!field->init(placeholder, fontFile, fontSize)) {
-        delete field;
-        return nullptr;
-    }
-    field->autorelease();
-    return field;
+    return finishCreate(new TextField(), placeholder, fontFile, fontSize);
 }
 
 bool TextField::init(const std::string& placeholder, const std::string& fontFile, float fontSize) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -11,13 +12,7 @@ namespace engine {
 namespace ui {
 
 Widget* Widget::create() {
-    Widget* widget = new Widget();
-    if (!widget->init()) {
-        delete widget;
-        return nullptr;
-    }
-    widget->autorelease();
-    return widget;
+    return finishCreate(new Widget());
 }
 
 bool Widget::init() {

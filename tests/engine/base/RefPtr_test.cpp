@@ -5,6 +5,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Create.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefMap.h"
 #include "engine/base/RetainedList.h"
 
 using namespace engine;
@@ -89,4 +90,44 @@ TEST_F(RefPtrTest, RetainedListKeepsItsObjectsAliveUntilItGoes) {
         EXPECT_EQ(copy[0]->getReferenceCount(), 2u);
     }
     EXPECT_EQ(deaths, 2);
+}
+
+// The caches' one map: holds what it lists, replacing the same object is harmless, and an object
+// let go finds the map without it already (a texture's destructor may ask the cache).
+TEST_F(RefPtrTest, RefMapHoldsByNameAndLetsGoOnlyAfterUnlisting) {
+    RefMap<Probe> map;
+    Probe* chip = Probe::create(&deaths);
+    map.insert("chip", chip);
+    map.insert("chip", chip);
+    AutoreleasePool::getInstance()->drain();
+    ASSERT_EQ(map.find("chip"), chip);
+    EXPECT_EQ(chip->getReferenceCount(), 1u);
+
+    struct Asker : Ref {
+        RefMap<Ref>* map = nullptr;
+        bool* sawItself = nullptr;
+        ~Asker() override { *sawItself = map->contains("asker"); }
+    };
+    bool sawItself = true;
+    RefMap<Ref> owners;
+    auto* asker = new Asker();
+    asker->map = &owners;
+    asker->sawItself = &sawItself;
+    owners.insert("asker", asker);
+    asker->release();
+    EXPECT_TRUE(owners.erase("asker"));
+    EXPECT_FALSE(sawItself);
+
+    map.insert("chip", Probe::create(&deaths));  // replaces: the old chip goes
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(map.eraseObject(map.find("chip")));
+    EXPECT_FALSE(map.erase("chip"));
+    AutoreleasePool::getInstance()->drain();
+    EXPECT_EQ(deaths, 2);
+    map.insert("a", Probe::create(&deaths));
+    map.insert("b", Probe::create(&deaths));
+    AutoreleasePool::getInstance()->drain();
+    map.clear();
+    EXPECT_EQ(deaths, 4);
+    EXPECT_TRUE(map.empty());
 }
