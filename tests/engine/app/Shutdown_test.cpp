@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "../base/EngineTestSupport.h"
 #include "engine/actions/ActionInterval.h"
@@ -46,6 +47,9 @@ class ShutdownTest : public ::testing::Test {
 protected:
     void SetUp() override {
         liveBefore = Ref::getLiveCount();
+        // A thread started and joined first, so that threads a sanitizer starts along with the
+        // first one are already counted.
+        std::thread([] {}).join();
         threadsBefore = threadCount();
         folder = std::filesystem::temp_directory_path() / ("cardoria-shutdown-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
