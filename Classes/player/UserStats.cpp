@@ -85,8 +85,9 @@ void UserStats::createComponent() {
         base->addChild(strip);
         y += strip->getContentSize().height * 1.07f;
 
-        if (Label* name = manager->createLabelAndSetPosition(kRowNames[row], kFont, 65, Color3B::WHITE,
-                                                             pointAt(strip, 0.10f, 0.5f), kNoScale, -1)) {
+        Label* name = manager->createLabelAndSetPosition(kRowNames[row], kFont, 65, Color3B::WHITE,
+                                                         pointAt(strip, 0.10f, 0.5f), kNoScale, -1);
+        if (name) {
             name->setAnchorPoint(Vec2(0.0f, 0.5f));
             strip->addChild(name);
         }
@@ -97,6 +98,13 @@ void UserStats::createComponent() {
             label->setAnchorPoint(Vec2(1.0f, 0.5f));
             strip->addChild(label);
             valueLabels_[row] = label;
+            // A long count (up to ten digits) shrinks to the room right of its name instead of
+            // running over it.
+            const float nameEnd =
+                name ? name->getPositionX() + name->getContentSize().width * name->getScaleX() : 0.0f;
+            const float room = label->getPositionX() - nameEnd - strip->getContentSize().width * 0.03f;
+            const float width = label->getContentSize().width * label->getScaleX();
+            if (width > room && room > 0.0f) label->setScale(label->getScaleX() * room / width);
         }
     }
 
@@ -142,9 +150,13 @@ void UserStats::menuCB(Ref* sender) {
     if (button->getTag() == kResetButtonTag) {
         UserDefaultsClass::getInstance()->resetUserAllStats();
         showResetDisabled();
-        for (int row = 0; row < kOverallRow; ++row)
-            if (valueLabels_[row]) valueLabels_[row]->setString("0");
-        if (valueLabels_[kOverallRow]) valueLabels_[kOverallRow]->setString("0.0%");
+        // The short texts fit at full size again, whatever a long count had shrunk them to.
+        const float fullSize = GameManager::sharedGameManager()->getScaleForType(kNoScale);
+        for (int row = 0; row <= kOverallRow; ++row) {
+            if (!valueLabels_[row]) continue;
+            valueLabels_[row]->setString(row == kOverallRow ? "0.0%" : "0");
+            valueLabels_[row]->setScale(fullSize);
+        }
     } else if (button->getTag() == kCloseButtonTag) {
         removePopUp();
     }

@@ -15,6 +15,7 @@
 #include "app/GameManager.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/FileUtils.h"
@@ -219,6 +220,39 @@ TEST_F(PopupGalleryTest, StatisticsPopupRowsFitTheirStrips) {
     EXPECT_TRUE(inside(close, popup, "close button"));
     EXPECT_TRUE(apart(reset, previousStrip, "reset button and last row"));
     EXPECT_TRUE(apart(close, findText(popup, "Games Played")->getParent(), "close button and first row"));
+}
+
+TEST_F(PopupGalleryTest, TenDigitCountsShrinkClearOfTheirNamesAndResetToFullSize) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    for (const char* key :
+         {"i_games_played", "i_games_win", "i_bj_wins", "i_double_wins", "i_insurance_wins"})
+        store->setDoubleForKey(key, 2147483647.0);
+    UserStats* popup = UserStats::create();
+    ASSERT_NE(popup, nullptr);
+    scene->addChild(popup, 200);
+    ASSERT_TRUE(renderAndSave("statistics_long_counts"));
+    std::vector<Node*> values;
+    for (const char* row : {"Games Played", "Games Won", "BlackJack Wins", "Double Wins", "Insurance Wins"}) {
+        Node* name = findText(popup, row);
+        ASSERT_NE(name, nullptr) << row;
+        Node* strip = name->getParent();
+        Node* value = find(strip, [name](Node* n) { return n != name && !n->getText().empty(); });
+        ASSERT_NE(value, nullptr) << row;
+        EXPECT_EQ(value->getText(), "2147483647");
+        EXPECT_TRUE(inside(value, strip, row));
+        EXPECT_TRUE(apart(name, value, row));
+        values.push_back(value);
+    }
+    const float fullSize = findText(popup, "Games Played")->getScaleX();
+    EXPECT_LT(values[0]->getScaleX(), fullSize) << "ten digits do not fit beside the name at full size";
+
+    auto* reset = dynamic_cast<engine::MenuItem*>(findTag(popup, UserStats::kResetButtonTag));
+    ASSERT_NE(reset, nullptr);
+    reset->activate();
+    for (Node* value : values) {
+        EXPECT_EQ(value->getText(), "0");
+        EXPECT_FLOAT_EQ(value->getScaleX(), fullSize);
+    }
 }
 
 TEST_F(PopupGalleryTest, LoaderAndSplashTurnTheirIcon) {
