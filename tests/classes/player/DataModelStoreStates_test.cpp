@@ -203,7 +203,11 @@ void installFullDiskVfs() {
            fullRandomness,
            fullSleep,
            fullCurrentTime,
-           fullGetLastError};
+           fullGetLastError,
+           nullptr,
+           nullptr,
+           nullptr,
+           nullptr};
     sqlite3_vfs_register(&vfs, 1);
 }
 
@@ -594,5 +598,7 @@ TEST_F(StoreStatesTest, CoinsWonWhileTheDiskIsFullAreSavedOnceThereIsRoom) {
     EXPECT_NE(rest.find("Progress cannot be saved | The game could not save your progress ("),
               std::string::npos)
         << rest;
-    if (report.rfind("mounted", 0) == 0) EXPECT_NE(rest.find("the disk is full"), std::string::npos) << rest;
+    if (report.rfind("mounted", 0) == 0) {
+        EXPECT_NE(rest.find("the disk is full"), std::string::npos) << rest;
+    }
 }

@@ -107,7 +107,9 @@ TEST_F(PiecesGalleryTest, AHandOfFiveCards) {
     for (size_t i = 0; i < cards.size(); ++i) {
         EXPECT_TRUE(inside(cards[i], screen(), "card"));
         EXPECT_TRUE(cards[i]->isFaceShown());
-        if (i > 0) EXPECT_GT(cards[i]->getPositionX(), cards[i - 1]->getPositionX()) << "left to right";
+        if (i > 0) {
+            EXPECT_GT(cards[i]->getPositionX(), cards[i - 1]->getPositionX()) << "left to right";
+        }
     }
     // The row stays over the circle, and the score bar sits at the first card's top left corner.
     const float rowMiddle = (cards.front()->getPositionX() + cards.back()->getPositionX()) / 2;
