@@ -1,6 +1,7 @@
 #include "app/SplashScreen.h"
 
 #include "app/GameManager.h"
+#include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -22,13 +23,7 @@ Scene* SplashScreen::createScene() {
 }
 
 SplashScreen* SplashScreen::create() {
-    auto* layer = new SplashScreen();
-    if (!layer->init()) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::finishCreate(new SplashScreen());
 }
 
 bool SplashScreen::init() {

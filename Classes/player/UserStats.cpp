@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/GameManager.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -36,13 +37,7 @@ const char* const kRowNames[6] = {"Games Played", "Games Won",      "BlackJack W
 }  // namespace
 
 UserStats* UserStats::create() {
-    UserStats* popup = new UserStats();
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return engine::finishCreate(new UserStats());
 }
 
 bool UserStats::init() {
