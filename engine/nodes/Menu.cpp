@@ -101,11 +101,12 @@ void Menu::onTouchEnded(Touch* touch) {
     }
     MenuItem* item = selectedItem_;
     if (!item) return;
-    // The item is kept alive by this reference while it is unselected and activated.
+    // The item is kept alive by this reference while it is unselected and activated. One hidden,
+    // disabled or taken out of the menu while the finger was on it is let go without a tap.
     selectedItem_ = nullptr;
     retain();
     item->unselected();
-    item->activate();
+    if (item->getParent() == this && item->isVisible() && item->isEnabled()) item->activate();
     item->release();
     release();
 }
@@ -125,10 +126,8 @@ void Menu::onExit() {
 }
 
 void Menu::removeChild(Node* child, bool cleanup) {
-    if (child && child == selectedItem_) {
-        selectedItem_->release();
-        selectedItem_ = nullptr;
-    }
+    // A pressed item taken out lets go of its pressed look too.
+    if (child && child == selectedItem_) setSelectedItem(nullptr);
     Layer::removeChild(child, cleanup);
 }
 

@@ -75,6 +75,36 @@ TEST_F(MenuTest, DisabledOrHiddenItemsAndDisabledMenusDoNotReact) {
     EXPECT_EQ(taps, 0);
 }
 
+// As a button does: an item hidden, disabled or removed while pressed does not tap when the finger
+// lifts on its place.
+TEST_F(MenuTest, ItemTakenAwayWhilePressedDoesNotTap) {
+    Menu* menu = Menu::create();
+    scene->addChild(menu);
+    int taps = 0;
+    MenuItemSprite* item = addItem(menu, &taps);
+    item->retain();
+    const std::function<void()> takeAway[] = {
+        [&] { item->setVisible(false); },
+        [&] { item->setEnabled(false); },
+        [&] { item->removeFromParent(); },
+    };
+    for (const auto& away : takeAway) {
+        touch(TouchPhase::BEGAN, 200, 200);
+        ASSERT_TRUE(item->isSelected());
+        away();
+        touch(TouchPhase::ENDED, 200, 200);
+        EXPECT_FALSE(item->isSelected());
+        item->setVisible(true);
+        item->setEnabled(true);
+        if (!item->getParent()) menu->addChild(item);
+    }
+    EXPECT_EQ(taps, 0);
+    touch(TouchPhase::BEGAN, 200, 200);
+    touch(TouchPhase::ENDED, 200, 200);
+    EXPECT_EQ(taps, 1);
+    item->release();
+}
+
 TEST_F(MenuTest, CallbackMayRemoveTheWholeMenu) {
     Node* popup = Node::create();
     scene->addChild(popup);
