@@ -87,6 +87,48 @@ TEST_F(BiasingTest, SomeSeatDealsOfTheWindowAreBiased) {
     EXPECT_LT(biased, 125);
 }
 
+// The decision itself over many windows: each seat-deal's place in its window sets its chance, 1 in
+// 9 in the first half and 1 in 12 in the second, and none after the window. A new player's window
+// is the tuning level (40); a buyer's is the allowance of the purchase (40 / 4 = 10).
+TEST_F(BiasingTest, EachHalfOfAWindowIsBiasedAtItsOwnRate) {
+    const struct {
+        bool buyer;
+        int window;
+    } cases[] = {{false, 40}, {true, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.buyer ? "buyer window" : "new-player window");
+        store()->setIntegerForKey("buyer_biasing_games", c.window);
+        ServerData* data = player(1000, c.buyer);
+        data->setserver_machine_tunning_level(40);
+        data->setserver_machine_tunning_buyer(4);
+        const int windows = 8000 / c.window;  // 4000 seat-deals in each half
+        int firstHalf = 0, secondHalf = 0, after = 0;
+        for (int w = 0; w < windows; ++w) {
+            // The counters as a fresh player (or a fresh purchase) finds them.
+            data->setbiasedGamesPlayed(0);
+            data->setbuyerBiasedGamesPlayed(0);
+            for (int place = 1; place <= c.window + 5; ++place) {
+                const bool biased = data->doBiasing();
+                if (place <= c.window / 2) {
+                    firstHalf += biased ? 1 : 0;
+                } else if (place <= c.window) {
+                    secondHalf += biased ? 1 : 0;
+                } else {
+                    after += biased ? 1 : 0;
+                }
+            }
+        }
+        const double perHalf = double(windows) * c.window / 2;
+        // Three standard deviations are about 0.015 at these counts; the two rates are 0.028 apart.
+        EXPECT_NEAR(firstHalf / perHalf, 1.0 / 9.0, 0.015);
+        EXPECT_NEAR(secondHalf / perHalf, 1.0 / 12.0, 0.015);
+        EXPECT_GT(firstHalf, secondHalf);
+        EXPECT_EQ(after, 0);
+        // Each window counts its seat-deals and one more, which closes it.
+        EXPECT_EQ(c.buyer ? data->getbuyerBiasedGamesPlayed() : data->getbiasedGamesPlayed(), c.window + 1);
+    }
+}
+
 TEST_F(BiasingTest, RichPlayerClosesEveryWindow) {
     store()->setIntegerForKey("buyer_biasing_games", 10);
     store()->setIntegerForKey("total_played_biasing_games_copy", 3);
