@@ -32,10 +32,14 @@ bool sameIgnoringCase(const std::string& a, const char* b) {
     return strcasecmp(a.c_str(), b) == 0;
 }
 
-// The configuration sends every value as text; anything else counts as absent.
+// The configuration sends every value as text; anything else counts as absent (and is logged).
 std::string textOf(const ValueMap& object, const char* key, const char* absent) {
     auto found = object.find(key);
-    if (found == object.end() || found->second.getType() != Value::Type::STRING) return absent;
+    if (found == object.end()) return absent;
+    if (found->second.getType() != Value::Type::STRING) {
+        log("ServerData: the configuration's %s is not text; its default \"%s\" applies", key, absent);
+        return absent;
+    }
     return found->second.asString();
 }
 

@@ -1,6 +1,7 @@
 #include "services/ServerData.h"
 
 #include "ServicesFixture.h"
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/storage/UserDefault.h"
 
@@ -48,22 +49,32 @@ TEST_F(ServerDataTest, ValuesAreTextAndAnythingElseTakesTheDefault) {
         int falseWin;
         uint64_t tuning;
         long buyPage;
+        int notText;  // log lines about values that are not text
     } cases[] = {
-        {R"("server_false_win":"1")", 10, 10000, 1},
-        {R"("server_false_win":"-3")", 10, 10000, 1},
-        {R"("server_false_win":"0")", 0, 10000, 1},
-        {R"("server_false_win":"3")", 3, 10000, 1},
-        {R"("server_false_win":0,"server_machine_tunning_level":40,"server_buy_page":2)", 10, 10000, 1},
-        {R"("server_machine_tunning_level":"40","server_buy_page":"2x")", 10, 40, 2},
-        {R"("server_machine_tunning_level":"0","server_buy_page":"abc")", 10, 0, 0},
-        {R"("server_machine_tunning_level":"8589934592")", 10, 8589934592u, 1},
+        {R"("server_false_win":"1")", 10, 10000, 1, 0},
+        {R"("server_false_win":"-3")", 10, 10000, 1, 0},
+        {R"("server_false_win":"0")", 0, 10000, 1, 0},
+        {R"("server_false_win":"3")", 3, 10000, 1, 0},
+        {R"("server_false_win":0,"server_machine_tunning_level":40,"server_buy_page":2)", 10, 10000, 1, 3},
+        {R"("server_machine_tunning_level":"40","server_buy_page":"2x")", 10, 40, 2, 0},
+        {R"("server_machine_tunning_level":"0","server_buy_page":"abc")", 10, 0, 0, 0},
+        {R"("server_machine_tunning_level":"8589934592")", 10, 8589934592u, 1, 0},
+        {R"("server_buy_page":null,"server_false_win":["5"])", 10, 10000, 1, 2},
     };
+    std::vector<std::string> lines;
+    engine::logging::setSink([&lines](const std::string& line) { lines.push_back(line); });
     for (const auto& c : cases) {
+        lines.clear();
         ASSERT_TRUE(apply(c.members)) << c.members;
+        int notText = 0;
+        for (const std::string& line : lines)
+            notText += line.find("is not text") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(notText, c.notText) << c.members;
         EXPECT_EQ(data->getserver_false_win(), c.falseWin) << c.members;
         EXPECT_EQ(data->getserver_machine_tunning_level(), c.tuning) << c.members;
         EXPECT_EQ(data->getserver_buy_page(), c.buyPage) << c.members;
     }
+    engine::logging::setSink(nullptr);
     ASSERT_TRUE(
         apply(R"("server_show_special_popup_2":"TRUE","server_happy_hour":"4","server_happy_hours":"9")"));
     EXPECT_TRUE(data->getserver_show_special_popup_2());
