@@ -490,8 +490,10 @@ void GameScene::menuItemTapCallBack(Ref* sender) {
     auto* item = dynamic_cast<MenuItem*>(sender);
     if (!item) return;
     const int tag = item->getTag();
-    // Taps that came while this one waited are spent with it: one handler per tap.
-    if (auto* key = dynamic_cast<CustomMenuItemImage*>(item)) {
+    // Taps that came while this one waited are spent with it, on this button and on every other
+    // action button: they were aimed at the hand this tap acts on, not at whatever comes next.
+    for (CardoriaKey* key : actionButtons_) {
+        if (!key) continue;
         key->stopAllActions();
         key->setScale(key->getBaseScale());
     }

@@ -419,6 +419,33 @@ TEST_F(GameSceneTest, QuickSecondTapsRunOneHandler) {
     EXPECT_EQ(balance(), 5250u - 200u);
 }
 
+// A tap on another button while the first tap's handler waits is spent with it: it was meant for
+// the hand the first tap closed, and must not act on the next seat's hand.
+TEST_F(GameSceneTest, ASecondButtonTappedBeforeTheFirstActsChangesNothing) {
+    for (int second : {int(kHitButton), int(kDoubleButton), int(kSurrenderButton)}) {
+        SCOPED_TRACE(second);
+        openTable(5000);
+        selectChip(100);
+        tapCircle(0);
+        tapCircle(1);
+        stack({"10S", "10H", "9C", "7D", "6S", "8D", "5C", "4H"});
+        press(kDealButton, 3.5);
+        ASSERT_EQ(table->getCurrentSeat(), 0);
+        tapAt(centreOf(table->getActionButton(kStandButton)));
+        runFor(0.1);
+        tapAt(centreOf(table->getActionButton(second)));
+        runFor(2);
+        EXPECT_EQ(table->getCurrentSeat(), 1);
+        EXPECT_EQ(values(first(1)), std::vector<int>({10, 6}));
+        EXPECT_EQ(first(1)->getStatus(), kCardStatusNone);
+        EXPECT_EQ(balance(), 4800u);
+        EXPECT_EQ(shownButtons(),
+                  std::vector<int>({kStandButton, kHitButton, kSurrenderButton, kDoubleButton, kHintButton}));
+        engine::Director::destroyInstance();
+        DataModel::destroyInstance();
+    }
+}
+
 TEST_F(GameSceneTest, SurrenderAfterASplitGivesUpOnlyTheSecondHand) {
     betTaskToday();
     openTable(5000);
