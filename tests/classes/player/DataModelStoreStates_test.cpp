@@ -47,6 +47,8 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 // would on a full disk; reads go through.
 sqlite3_vfs* g_realVfs = nullptr;
 bool g_diskFull = false;
+// Reads of the files fail as on a failing disk or a lost network share.
+bool g_readsFail = false;
 
 struct FullFile {
     sqlite3_file base;
@@ -62,6 +64,7 @@ int fullClose(sqlite3_file* f) {
     return code;
 }
 int fullRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+    if (g_readsFail) return SQLITE_IOERR_READ;
     auto* real = reinterpret_cast<FullFile*>(f)->real;
     return real->pMethods->xRead(real, buffer, amount, offset);
 }
@@ -521,6 +524,16 @@ TEST_F(StoreStatesTest, BalanceAfterLaunchAndNextLaunchForEveryStateOfTheStore) 
          {777777, kNotSaved, kReadOnly},
          {777777, kNotSaved, kReadOnly},
          "cannot be written: the save folder is read-only"},
+        {"read errors",
+         [](const fs::path&) {
+             installFullDiskVfs();
+             g_readsFail = true;
+             return true;
+         },
+         [](const fs::path&) { g_readsFail = false; },
+         {5000, kNotSaved, kUnavailable},
+         {777777, "", kSaving},
+         "disk I/O error"},
         {"full disk",
          [](const fs::path& p) {
              fs::path folder = p.parent_path();
