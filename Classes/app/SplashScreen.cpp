@@ -6,6 +6,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "player/DataModel.h"
+#include "services/NDKManager.h"
 
 using namespace engine;
 
@@ -57,5 +58,6 @@ void SplashScreen::handOverToLobby() {
     GameManager* manager = GameManager::sharedGameManager();
     manager->runScene(kSceneLobby);
     manager->playBackGroundMusic("background.mp3");
-    // Bridge hook: send "fetchUserFacebookFriends" with a null parameter once NDKManager exists.
+    // The Java side fetches the player's Facebook friends and invitation requests for the lobby.
+    NDKManager::sendMessageWithParams("fetchUserFacebookFriends");
 }

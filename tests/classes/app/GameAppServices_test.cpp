@@ -72,6 +72,24 @@ TEST_F(GameAppServicesTest, StartUpBringsTheBridgeUpFirstAndAsksForTheConfigurat
     EXPECT_EQ(peer.bridgeMessages()[0].asValueMap().at("calling_method_name"), Value("getAnalyticsEvents"));
 }
 
+TEST_F(GameAppServicesTest, HandOverToTheLobbyAsksTheJavaSideForTheFacebookFriends) {
+    auto fetches = [this] {
+        int count = 0;
+        for (const Value& message : peer.bridgeMessages())
+            count += message == Value(engine::ValueMap{{"calling_method_name", "fetchUserFacebookFriends"}})
+                         ? 1
+                         : 0;
+        return count;
+    };
+    runFor(0.45);
+    EXPECT_EQ(fetches(), 0) << "the splash is still showing";
+    runFor(0.1);
+    ASSERT_EQ(engine::Director::getInstance()->getRunningScene()->getTag(), 10001);
+    EXPECT_EQ(fetches(), 1);
+    runFor(1.0);
+    EXPECT_EQ(fetches(), 1);
+}
+
 TEST_F(GameAppServicesTest, PauseAndResumePostTheRecordAndResumeAsksAgain) {
     runFor(1.0);
     app->applicationDidEnterBackground();
