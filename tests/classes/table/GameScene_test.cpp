@@ -792,85 +792,98 @@ TEST_F(GameSceneTest, HomeRefundsTheUndealtStakeOnceAndOpensTheLobby) {
 // is the balance when the cards came out, less what the actions took, plus what the rules pay
 // for each hand's result.
 TEST_F(GameSceneTest, EveryCoinIsAccountedFor) {
-    openTable(100000);
-    std::mt19937 choose(9);
-    std::map<UserHand*, bool> doubled;
-    uint64_t atDeal = 0, taken = 0;
-    auto payoutOf = [this, &doubled](UserHand* hand) -> uint64_t {
-        if (hand->getCardCount() == 0) return 0;
-        const uint64_t stake = hand->getBetAmount(), laid = doubled[hand] ? 2 * stake : stake;
-        switch (hand->getStatus()) {
-            case kCardStatusWin:
-                return 2 * laid;
-            case kCardStatusPush:
-                return laid;
-            case kCardStatusSurrender:
-                return stake / 2;
-            case kCardStatusBlackjack:
-                if (dealer()->getStatus() == kCardStatusBlackjack) return stake;
-                return hand->getInsuranceChoice() == 3 ? 2 * stake : stake + stake * 3 / 2;
-            default:
-                return 0;
-        }
-    };
-    int checked = 0;
-    for (int step = 0; step < 12000 && checked < 80; ++step) {
-        const Phase phase = table->getPhase();
-        if (phase == Phase::Betting) {
-            for (int s = 0; s < 3; ++s)
-                if (choose() % 2) tapCircle(s, int(choose() % 3));
-            doubled.clear();
-            taken = 0;
-            atDeal = balance();
-            press(kDealButton, 3);
-            continue;
-        }
-        if (phase == Phase::Settled) {
-            uint64_t paid = 0;
-            for (int s = 0; s < 3; ++s) {
-                paid += payoutOf(first(s)) + payoutOf(second(s));
-                if (first(s)->getInsuranceChoice() == 1 && dealer()->getStatus() == kCardStatusBlackjack)
-                    paid += first(s)->getBetAmount() / 2 * 3;
+    // A rich player, and a poor one whose doubles, splits, insurance and stakes keep running
+    // into the end of the balance (topped up when it is gone, as a purchase would).
+    for (uint64_t start : {uint64_t(100000), uint64_t(90)}) {
+        SCOPED_TRACE(start);
+        openTable(start);
+        std::mt19937 choose(9);
+        std::map<UserHand*, bool> doubled;
+        uint64_t atDeal = 0, taken = 0;
+        auto payoutOf = [this, &doubled](UserHand* hand) -> uint64_t {
+            if (hand->getCardCount() == 0) return 0;
+            const uint64_t stake = hand->getBetAmount(), laid = doubled[hand] ? 2 * stake : stake;
+            switch (hand->getStatus()) {
+                case kCardStatusWin:
+                    return 2 * laid;
+                case kCardStatusPush:
+                    return laid;
+                case kCardStatusSurrender:
+                    return stake / 2;
+                case kCardStatusBlackjack:
+                    if (dealer()->getStatus() == kCardStatusBlackjack) return stake;
+                    return hand->getInsuranceChoice() == 3 ? 2 * stake : stake + stake * 3 / 2;
+                default:
+                    return 0;
             }
-            ASSERT_EQ(balance(), atDeal - taken + paid) << "deal " << checked;
-            ++checked;
-            const int next = kAfterDeal[choose() % kAfterDeal.size()];
-            doubled.clear();
-            taken = 0;
-            const uint64_t before = balance();
-            press(next, 4);
-            // A rebet stakes and deals at once (an all-blackjack deal may even be settled by now).
-            atDeal = before;
-            for (int s = 0; s < 3; ++s)
-                if (first(s)->getCardCount() > 0) atDeal -= first(s)->getBetAmount();
-            continue;
-        }
-        std::vector<int> offered = shownButtons();
-        offered.erase(std::remove(offered.begin(), offered.end(), int(kHintButton)),
-                      offered.end());  // no money
-        if (offered.empty() || table->isActionRunning()) {
-            runFor(0.5);
-            continue;
-        }
-        const int tag = offered[choose() % offered.size()];
-        UserHand* hand = table->getCurrentHand();
-        int undecided = -1;
-        for (int s = 0; s < 3 && undecided < 0; ++s)
-            if (first(s)->getIsWorking() && first(s)->getInsuranceChoice() == 0) undecided = s;
-        if (tag == kDoubleButton || tag == kSplitButton) {
-            const uint64_t bet = first(table->getCurrentSeat())->getBetAmount();
-            if (bet <= balance()) {
-                taken += bet;
-                if (tag == kDoubleButton) doubled[hand] = true;
+        };
+        int checked = 0;
+        for (int step = 0; step < 12000 && checked < 80; ++step) {
+            const Phase phase = table->getPhase();
+            if (phase == Phase::Betting) {
+                if (balance() < 10)
+                    DataModel::sharedDataModel()->updateUserTotalAmount(90, DataModel::kAddAmount);
+                for (int s = 0; s < 3; ++s)
+                    if (choose() % 2) tapCircle(s, int(choose() % 3));
+                doubled.clear();
+                taken = 0;
+                atDeal = balance();
+                press(kDealButton, 3);
+                continue;
             }
-        } else if (tag == kInsuranceButton && undecided >= 0) {
-            const uint64_t cost = first(undecided)->getBetAmount() / 2;
-            if (cost <= balance()) taken += cost;
-        } else if (tag == kEvenMoneyButton && undecided >= 0) {
-            const uint64_t cost = first(undecided)->getBetAmount();
-            if (cost <= balance()) taken += cost;
+            if (phase == Phase::Settled) {
+                uint64_t paid = 0;
+                for (int s = 0; s < 3; ++s) {
+                    paid += payoutOf(first(s)) + payoutOf(second(s));
+                    if (first(s)->getInsuranceChoice() == 1 && dealer()->getStatus() == kCardStatusBlackjack)
+                        paid += first(s)->getBetAmount() / 2 * 3;
+                }
+                ASSERT_EQ(balance(), atDeal - taken + paid) << "deal " << checked;
+                ++checked;
+                const int next = kAfterDeal[choose() % kAfterDeal.size()];
+                doubled.clear();
+                taken = 0;
+                const uint64_t before = balance();
+                press(next, 4);
+                // A rebet stakes and deals at once (an all-blackjack deal may even be settled by now).
+                atDeal = before;
+                for (int s = 0; s < 3; ++s)
+                    if (first(s)->getCardCount() > 0) atDeal -= first(s)->getBetAmount();
+                continue;
+            }
+            std::vector<int> offered = shownButtons();
+            offered.erase(std::remove(offered.begin(), offered.end(), int(kHintButton)),
+                          offered.end());  // no money
+            if (offered.empty() || table->isActionRunning()) {
+                runFor(0.5);
+                continue;
+            }
+            const int tag = offered[choose() % offered.size()];
+            UserHand* hand = table->getCurrentHand();
+            int undecided = -1;
+            for (int s = 0; s < 3 && undecided < 0; ++s)
+                if (first(s)->getIsWorking() && first(s)->getInsuranceChoice() == 0) undecided = s;
+            if (tag == kDoubleButton || tag == kSplitButton) {
+                const uint64_t bet = first(table->getCurrentSeat())->getBetAmount();
+                if (bet <= balance()) {
+                    taken += bet;
+                    if (tag == kDoubleButton) doubled[hand] = true;
+                }
+            } else if (tag == kInsuranceButton && undecided >= 0) {
+                const uint64_t cost = first(undecided)->getBetAmount() / 2;
+                if (cost <= balance()) taken += cost;
+            } else if (tag == kEvenMoneyButton && undecided >= 0) {
+                const uint64_t cost = first(undecided)->getBetAmount();
+                if (cost <= balance()) taken += cost;
+            }
+            press(tag, 1.5);
         }
-        press(tag, 1.5);
+        EXPECT_GE(checked, 80);
+        // The poor player did meet the end of the balance: a stake, double or split was refused.
+        if (start < 100) {
+            EXPECT_GT(logged("openBuyCoinsLayer kind = 157"), 0u);
+        }
+        engine::Director::destroyInstance();
+        DataModel::destroyInstance();
     }
-    EXPECT_GE(checked, 80);
 }
