@@ -74,3 +74,24 @@ TEST_F(GameSceneBiasingTest, WithoutAConfigurationNoSeatIsBiased) {
     EXPECT_EQ(name(first(0)->getCard(0)), "2S");
     EXPECT_EQ(name(first(2)->getCard(1)), "8S");
 }
+
+// The decision is asked once per staked seat at its first card, and only then: two staked seats
+// of three advance the new-player window by two per deal, and the play after the deal asks nothing.
+TEST_F(GameSceneBiasingTest, EachStakedSeatIsDecidedOncePerDeal) {
+    for (int deal = 1; deal <= 2; ++deal) {
+        openTable(5000);
+        ServerData::getInstance()->setserver_machine_tunning_level(40);
+        tapCircle(0);
+        tapCircle(2);
+        stack({"10S", "10H", "6D", "9C", "7S", "8C"});
+        press(kDealButton, 2.5);
+        press(kStandButton, 2);
+        press(kStandButton, 3);
+        EXPECT_EQ(ServerData::getInstance()->getbiasedGamesPlayed(), 2 * deal);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("total_played_biasing_games"),
+                  2 * deal);
+        EXPECT_FALSE(seat(1)->getBiasFlag());
+        engine::Director::getInstance()->runWithScene(engine::Scene::create());
+        runFrames(1);
+    }
+}
