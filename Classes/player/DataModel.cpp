@@ -19,6 +19,7 @@
 #include "player/PopupParts.h"
 #include "player/UserDefaultsClass.h"
 #include "services/AppAnalyticsHandler.h"
+#include "table/GameScene.h"
 
 using namespace engine;
 using popup_parts::imageOrStandIn;
@@ -385,15 +386,16 @@ void DataModel::menuCB(Ref* sender) {
             UserDefaultsClass::getInstance()->updateUserDailyChallgesRecord(15, prize);
         }
         popup->removeFromParent();
-        if (atTable) {
-            // HOOK: the table layer's coinsIncrementAnimation(prize);
-        }
+        // At the table the balance counts up by the prize, as after a win.
+        auto* table = atTable ? dynamic_cast<GameScene*>(scene->getChildByTag(kTableTag)) : nullptr;
+        if (table && prize > 0) table->coinsIncrementAnimation(static_cast<uint64_t>(prize));
     } else if (button->getTag() == kThanksButtonTag) {
         UserDefault* store = UserDefault::getInstance();
         int arrears = store->getIntegerForKey("arear_coins", 0);
         if (arrears > 0) updateUserTotalAmount(static_cast<uint64_t>(arrears), kAddAmount);
         if (atTable) {
-            // HOOK: the table layer's coinsIncrementAnimation(arrears);
+            if (auto* table = dynamic_cast<GameScene*>(scene->getChildByTag(kTableTag)); table && arrears > 0)
+                table->coinsIncrementAnimation(static_cast<uint64_t>(arrears));
             manager->playEffectSound("collectCoins.mp3");
         }
         store->setIntegerForKey("arear_coins", 0);

@@ -612,6 +612,47 @@ TEST_F(GameSceneTest, ALongBalanceShrinksItsLabelOnce) {
     EXPECT_FLOAT_EQ(table->getBalanceLabel()->getScale(), normal * 0.63f);
 }
 
+// A milestone prize or the arrears collected at the table count the balance up like a win.
+TEST_F(GameSceneTest, CoinsCollectedFromAPopupCountTheBalanceUp) {
+    struct Case {
+        int popupTag, buttonTag;
+    } cases[] = {{DataModel::kMileStonePopupTag, DataModel::kCollectButtonTag},
+                 {DataModel::kArearsPopupTag, DataModel::kThanksButtonTag}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.popupTag);
+        openTable(5000);
+        DataModel* data = DataModel::sharedDataModel();
+        if (c.popupTag == DataModel::kMileStonePopupTag) {
+            data->setMileStonePrize(2500);
+            data->setMileStoneAchivedPopUp(1);
+        } else {
+            engine::UserDefault::getInstance()->setIntegerForKey("arear_coins", 2500);
+            data->setupArearsCoinsPop(nullptr);
+        }
+        engine::Node* popup = engine::Director::getInstance()->getRunningScene()->getChildByTag(c.popupTag);
+        ASSERT_NE(popup, nullptr);
+        engine::Node* button = nullptr;
+        std::vector<engine::Node*> open = {popup};
+        while (!open.empty() && !button) {
+            engine::Node* node = open.back();
+            open.pop_back();
+            if (node->getTag() == c.buttonTag) button = node;
+            for (engine::Node* child : node->getChildren()) open.push_back(child);
+        }
+        ASSERT_NE(button, nullptr);
+        tapAt(centreOf(button));
+        runFor(0.3);
+        EXPECT_EQ(balance(), 7500u);
+        EXPECT_EQ(table->getBalanceLabel()->getColor(), engine::Color3B::GREEN);
+        EXPECT_NE(table->getBalanceLabel()->getText(), "7,500");
+        runFor(1);
+        EXPECT_EQ(table->getBalanceLabel()->getText(), "7,500");
+        EXPECT_EQ(table->getBalanceLabel()->getColor(), engine::Color3B::WHITE);
+        engine::Director::destroyInstance();
+        DataModel::destroyInstance();
+    }
+}
+
 // A player tapping any button the table offers, for many deals of a shuffled shoe: every state
 // offers a way on, and every deal comes to its settlement.
 TEST_F(GameSceneTest, AnyButtonShownLeadsToTheNextDeal) {
