@@ -679,6 +679,37 @@ TEST_F(GameSceneTest, AnyButtonShownLeadsToTheNextDeal) {
     EXPECT_EQ(table->getBalanceLabel()->getText(), DataModel::getNumString(balance()));
 }
 
+// The same player in a hurry: the next tap comes at any moment, often before the last one's
+// handler ran, and lands on any button shown at that moment. No deal is left without a way on.
+TEST_F(GameSceneTest, HurriedTapsNeverLeaveADealStuck) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE(seed);
+        openTable(3000);
+        std::mt19937 choose(seed);
+        double idleFor = 0;
+        for (int step = 0; step < 6000 && table->getFinishedDeals() < 30; ++step) {
+            if (table->getPhase() == Phase::Betting && balance() < 100)
+                DataModel::sharedDataModel()->updateUserTotalAmount(3000, DataModel::kAddAmount);
+            if (table->getPhase() == Phase::Betting)
+                for (int s = 0; s < 3; ++s)
+                    if (choose() % 3 == 0) tapCircle(s);
+            const std::vector<int> offered = shownButtons();
+            const double pause = 0.05 * double(1 + choose() % 12);
+            if (offered.empty()) {
+                idleFor += pause;
+                ASSERT_LT(idleFor, 20.0) << "nothing offered in phase " << int(table->getPhase());
+            } else {
+                idleFor = 0;
+                tapAt(centreOf(table->getActionButton(offered[choose() % offered.size()])));
+            }
+            runFor(pause);
+        }
+        EXPECT_GE(table->getFinishedDeals(), 30);
+        engine::Director::destroyInstance();
+        DataModel::destroyInstance();
+    }
+}
+
 TEST_F(GameSceneTest, ADraggedChipStakesTheCircleItIsDroppedOn) {
     openTable(5000);
     BlackJackChip* fifty = nullptr;
