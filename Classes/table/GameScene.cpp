@@ -1225,12 +1225,12 @@ void GameScene::menuCloseCallback(Ref* sender) {
             toggleSideMenu();
             break;
         case kSideHomeTag:
-            collectCurrentTimeTableAmount();
+            closeAccountsForLeaving();
             manager()->resumeBackGroundMusic();
             manager()->runScene(kSceneLobby);
             break;
         case kSideChangeTableTag:
-            collectCurrentTimeTableAmount();
+            closeAccountsForLeaving();
             manager()->runScene(kSceneTableSelection);
             break;
         case kSideSettingsTag:
@@ -1293,7 +1293,15 @@ void GameScene::setupBribePopup() {
     NDKManager::getInstance()->showAdvertisement(NDKManager::kTablePlace);
 }
 
+void GameScene::closeAccountsForLeaving() {
+    collectCurrentTimeTableAmount();
+    accountsClosedForLeaving_ = true;
+}
+
 uint64_t GameScene::collectCurrentTimeTableAmount() {
+    // The scene switch comes a frame later; an exit in between must not count the same unfinished
+    // hands again.
+    if (accountsClosedForLeaving_) return 0;
     bool dealInPlay = false;
     for (BlackJackUserHand* seat : seats_) dealInPlay = dealInPlay || seat->getcurrentHandWorking();
     int unfinishedHands = 0;
@@ -1349,7 +1357,7 @@ void GameScene::onKeyReleased(int keyCode) {
     }
     // Leaving by the back key closes the accounts like the side menu does: a stake on a circle
     // that was never dealt must not be lost.
-    collectCurrentTimeTableAmount();
+    closeAccountsForLeaving();
     manager()->resumeBackGroundMusic();
     manager()->runScene(kSceneTableSelection);
 }

@@ -139,7 +139,10 @@ public:
     void setupBribePopup();
     // Refunds the stakes standing on circles that were never dealt (once) and counts the hands
     // left without a result; returns the refund.
+    // Does nothing once the table has closed its accounts on the way out (home, change table, back key).
     uint64_t collectCurrentTimeTableAmount();
+    // Closes the accounts for good: the scene is being left.
+    void closeAccountsForLeaving();
     // Popups turn the back key off while they are open and on again when they close.
     void setKeyBackEnable(bool enabled) override;
     void hideSideMenuBtn();
@@ -225,6 +228,7 @@ protected:
     engine::RefPtr<engine::EventListenerKeyboard> backKeyListener_;  // while installed
     bool sideMenuOpen_ = false;
     bool storeOpen_ = false;
+    bool accountsClosedForLeaving_ = false;
 
     Phase phase_ = Phase::Betting;
     bool actionRunning_ = false;  // cards of an action are still flying

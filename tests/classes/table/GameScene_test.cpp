@@ -860,6 +860,31 @@ TEST_F(GameSceneTest, HomeRefundsTheUndealtStakeOnceAndOpensTheLobby) {
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getTag(), 10001);
 }
 
+TEST_F(GameSceneTest, HomeInTheMiddleOfADealCountsItsUnfinishedHandOnceEvenIfTheGameExitsAtOnce) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(1);
+    stack({"10S", "9H", "6D", "8C"});
+    press(kDealButton, 2.5);
+    ASSERT_EQ(balance(), 4900u);
+
+    engine::Node* menuButton = nullptr;
+    for (engine::Node* child : table->getChildren())
+        if (dynamic_cast<engine::Menu*>(child) && child->getChildByTag(GameScene::kMenuButtonTag))
+            menuButton = child->getChildByTag(GameScene::kMenuButtonTag);
+    ASSERT_NE(menuButton, nullptr);
+    tapAt(centreOf(menuButton));
+    runFrames(1);
+    engine::Node* home = table->getSideMenuPanel()->getChildren()[0]->getChildByTag(GameScene::kSideHomeTag);
+    ASSERT_NE(home, nullptr);
+    tapAt(centreOf(home));
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("uncomplete_games"), 1);
+    // The exit sequence closes the running table's accounts before the lobby has taken over.
+    EXPECT_EQ(table->collectCurrentTimeTableAmount(), 0u);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("uncomplete_games"), 1);
+    EXPECT_EQ(balance(), 4900u);
+}
+
 // Every coin is accounted for: over many deals of random play, the balance after each settlement
 // is the balance when the cards came out, less what the actions took, plus what the rules pay
 // for each hand's result.
