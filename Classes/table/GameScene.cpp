@@ -981,18 +981,26 @@ void GameScene::manageAllHandToastAndPosition(const std::function<void()>& conti
 
 // --- player actions ---
 
-void GameScene::refuseForBalance(BlackJackUserHand* seat) {
+int GameScene::seatForAction() {
+    if (phase_ != Phase::PlayerTurns) return -1;
+    const int seatIndex = firstSeatInPlay();
+    if (seatIndex < 0) return -1;
+    showMenuItemAfterAddBetOnBoard(kActionRunningSet, true);
+    return seatIndex;
+}
+
+bool GameScene::refusedForBalance(BlackJackUserHand* seat) {
+    if (seat->getFirstHand()->getBetAmount() <= balance()) return false;
     showMenuItemAfterAddBetOnBoard(kHideSurrenderSet, true);
     showMenuItemAfterAddBetOnBoard(kHitAndStandSet, false);
     seat->getFirstHand()->showNoteBox(kNoBalanceNote);
     openBuyCoinsLayer(kStoreNotEnoughCoins);
+    return true;
 }
 
 void GameScene::clickOnHitBtn() {
-    if (phase_ != Phase::PlayerTurns) return;
-    const int seatIndex = firstSeatInPlay();
+    const int seatIndex = seatForAction();
     if (seatIndex < 0) return;
-    showMenuItemAfterAddBetOnBoard(kActionRunningSet, true);
     BlackJackUserHand* seat = seats_[seatIndex];
     actionRunning_ = true;
     seat->addNewCardOnUserHand(dealFromShoe(), seatIndex, shoeSprite_, [this, seat](int, bool secondHand) {
@@ -1004,15 +1012,10 @@ void GameScene::clickOnHitBtn() {
 }
 
 void GameScene::clickOnDoublingDownBtn() {
-    if (phase_ != Phase::PlayerTurns) return;
-    const int seatIndex = firstSeatInPlay();
+    const int seatIndex = seatForAction();
     if (seatIndex < 0) return;
-    showMenuItemAfterAddBetOnBoard(kActionRunningSet, true);
     BlackJackUserHand* seat = seats_[seatIndex];
-    if (seat->getFirstHand()->getBetAmount() > balance()) {
-        refuseForBalance(seat);
-        return;
-    }
+    if (refusedForBalance(seat)) return;
     actionRunning_ = true;
     seat->DoublingDownForCurrentDeck(dealFromShoe(), shoeSprite_, [this] {
         actionRunning_ = false;
@@ -1022,15 +1025,10 @@ void GameScene::clickOnDoublingDownBtn() {
 }
 
 void GameScene::clickOnSplitBtn() {
-    if (phase_ != Phase::PlayerTurns) return;
-    const int seatIndex = firstSeatInPlay();
+    const int seatIndex = seatForAction();
     if (seatIndex < 0) return;
-    showMenuItemAfterAddBetOnBoard(kActionRunningSet, true);
     BlackJackUserHand* seat = seats_[seatIndex];
-    if (seat->getFirstHand()->getBetAmount() > balance()) {
-        refuseForBalance(seat);
-        return;
-    }
+    if (refusedForBalance(seat)) return;
     actionRunning_ = true;
     seat->splitModeActiveForCurrentDeck(seatIndex, [this, seat] {
         refreshBalanceLabel();
@@ -1050,10 +1048,8 @@ void GameScene::clickOnSplitBtn() {
 }
 
 void GameScene::clickOnSurrenderBtn() {
-    if (phase_ != Phase::PlayerTurns) return;
-    const int seatIndex = firstSeatInPlay();
+    const int seatIndex = seatForAction();
     if (seatIndex < 0) return;
-    showMenuItemAfterAddBetOnBoard(kActionRunningSet, true);
     BlackJackUserHand* seat = seats_[seatIndex];
     UserHand* first = seat->getFirstHand();
     UserHand* second = seat->getSecondHand();

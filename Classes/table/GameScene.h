@@ -187,7 +187,12 @@ protected:
     Card* dealFromShoe();
     void setActionButtonShown(int tag, bool shown);
     void applyButtonChange(const TableButtons::Change& change);
-    void refuseForBalance(BlackJackUserHand* seat);
+    // The seat an action button acts on, with the buttons put aside while the action runs; -1
+    // outside the players' turns or when no hand is in play (the buttons then stay as they are).
+    int seatForAction();
+    // A double or split the balance cannot match: the buttons go back, the seat says why and the
+    // store opens. Returns whether it refused.
+    bool refusedForBalance(BlackJackUserHand* seat);
     void offerInsurance(int seatIndex);
     void endInsuranceOffer();
     void beginPlayerTurns();
