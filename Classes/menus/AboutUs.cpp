@@ -4,8 +4,6 @@
 #include "app/GameManager.h"
 #include "engine/base/Create.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/platform/Device.h"
@@ -23,14 +21,7 @@ AboutUs* AboutUs::create() {
 
 bool AboutUs::init() {
     if (!initWithColor(Color4B(0, 0, 0, 200))) return false;
-    DataModel::setTouchSwallowing(this);
-    EventListenerKeyboard* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
-        if (code != EventKeyboard::KeyCode::KEY_BACK) return;
-        if (DataModel::onKeyReleasedBtnHandleWithPops()) return;
-        removePopUp();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    popup_parts::makeModal(this, [this] { removePopUp(); });
     createComponent();
     return true;
 }

@@ -6,8 +6,6 @@
 #include "app/GameManager.h"
 #include "engine/base/Create.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
@@ -54,14 +52,7 @@ bool DaliyChallenge::init() {
     if (!initWithColor(Color4B(0, 0, 0, 200))) return false;
     shownCount_ = completedCount_ = 0;
     bonusTimer_ = BonusTimer::getInstance();
-    DataModel::setTouchSwallowing(this);
-    EventListenerKeyboard* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
-        if (code != EventKeyboard::KeyCode::KEY_BACK) return;
-        if (DataModel::onKeyReleasedBtnHandleWithPops()) return;
-        removePopUp();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    popup_parts::makeModal(this, [this] { removePopUp(); });
     createComponent();
     return true;
 }

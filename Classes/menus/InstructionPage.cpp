@@ -5,8 +5,6 @@
 #include "app/GameManager.h"
 #include "engine/base/Create.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
@@ -29,14 +27,7 @@ InstructionPage* InstructionPage::create() {
 
 bool InstructionPage::init() {
     if (!initWithColor(Color4B(0, 0, 0, 150))) return false;
-    DataModel::setTouchSwallowing(this);
-    EventListenerKeyboard* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
-        if (code != EventKeyboard::KeyCode::KEY_BACK) return;
-        if (DataModel::onKeyReleasedBtnHandleWithPops()) return;
-        removePopUp();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    popup_parts::makeModal(this, [this] { removePopUp(); });
     addPlists();
     createComponent();
     return true;

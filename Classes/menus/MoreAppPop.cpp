@@ -8,8 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
 #include "engine/json/Json.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpRequest.h"
@@ -59,14 +57,7 @@ MoreAppPop::~MoreAppPop() {
 bool MoreAppPop::init() {
     if (!initWithColor(Color4B(0, 0, 0, 200))) return false;
     self_ = std::make_shared<MoreAppPop*>(this);
-    DataModel::setTouchSwallowing(this);
-    EventListenerKeyboard* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
-        if (code != EventKeyboard::KeyCode::KEY_BACK) return;
-        if (DataModel::onKeyReleasedBtnHandleWithPops()) return;
-        removePopUp();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    popup_parts::makeModal(this, [this] { removePopUp(); });
     createComponent();
     return true;
 }
