@@ -1,6 +1,7 @@
 #include "menus/BackKeyScreen.h"
 
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 
 using namespace engine;
@@ -31,6 +32,21 @@ bool enableOnRunningScreen() {
     for (int tag : {kLobbyTag, kTableSelectionTag, kTableTag})
         if (Node* screen = scene->getChildByTag(tag)) return enable(screen);
     return false;
+}
+
+void resetListener(RefPtr<EventListenerKeyboard>& listener, Node* screen, bool enabled,
+                   std::function<void(EventKeyboard::KeyCode, Event*)> onKey) {
+    if (listener) {
+        // At exit the director may already be gone, and with it every listener.
+        if (Director* director = Director::getInstanceIfCreated())
+            director->getEventDispatcher()->removeEventListener(listener.get());
+        listener.reset();
+    }
+    if (!enabled) return;
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    listener = EventListenerKeyboard::create();
+    listener->onKeyReleased = std::move(onKey);
+    events->addEventListenerWithSceneGraphPriority(listener.get(), screen);
 }
 
 }  // namespace back_key

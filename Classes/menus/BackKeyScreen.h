@@ -1,4 +1,9 @@
 #pragma once
+#include <functional>
+
+#include "engine/base/RefPtr.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventListener.h"
 
 namespace engine {
 class Node;
@@ -25,5 +30,11 @@ bool enableOnParent(engine::Node* popup, bool anyScreen);
 // The same for the first screen layer (10001, 10002, 10003) directly under the running scene; for
 // popups added to the scene itself.
 bool enableOnRunningScreen();
+
+// Takes the screen's back-key listener held in listener off the dispatcher (harmless once the
+// director is gone at exit) and, when enabled, installs a fresh one calling onKey for every key
+// released.
+void resetListener(engine::RefPtr<engine::EventListenerKeyboard>& listener, engine::Node* screen,
+                   bool enabled, std::function<void(engine::EventKeyboard::KeyCode, engine::Event*)> onKey);
 
 }  // namespace back_key

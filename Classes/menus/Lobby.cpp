@@ -10,7 +10,6 @@
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
@@ -363,19 +362,8 @@ void Lobby::horulyBonusCollectAnimation() {
 
 void Lobby::setKeyBackEnable(bool enabled) {
     backPressCount_ = 0;
-    if (backKeyListener_) {
-        // At exit the director may already be gone, and with it every listener.
-        if (Director* director = Director::getInstanceIfCreated())
-            director->getEventDispatcher()->removeEventListener(backKeyListener_.get());
-        backKeyListener_.reset();
-    }
-    if (!enabled) return;
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    backKeyListener_ = EventListenerKeyboard::create();
-    backKeyListener_->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) {
-        onKeyReleased(key, event);
-    };
-    events->addEventListenerWithSceneGraphPriority(backKeyListener_.get(), this);
+    back_key::resetListener(backKeyListener_, this, enabled,
+                            [this](EventKeyboard::KeyCode key, Event* event) { onKeyReleased(key, event); });
 }
 
 void Lobby::onKeyReleased(EventKeyboard::KeyCode key, Event*) {

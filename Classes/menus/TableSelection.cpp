@@ -178,19 +178,8 @@ void TableSelection::menuCloseCallback(Ref* sender) {
 }
 
 void TableSelection::setKeyBackEnable(bool enabled) {
-    if (backKeyListener_) {
-        // At exit the director may already be gone, and with it every listener.
-        if (Director* director = Director::getInstanceIfCreated())
-            director->getEventDispatcher()->removeEventListener(backKeyListener_.get());
-        backKeyListener_.reset();
-    }
-    if (!enabled) return;
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    backKeyListener_ = EventListenerKeyboard::create();
-    backKeyListener_->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) {
-        onKeyReleased(key, event);
-    };
-    events->addEventListenerWithSceneGraphPriority(backKeyListener_.get(), this);
+    back_key::resetListener(backKeyListener_, this, enabled,
+                            [this](EventKeyboard::KeyCode key, Event* event) { onKeyReleased(key, event); });
 }
 
 void TableSelection::onKeyReleased(EventKeyboard::KeyCode key, Event*) {
