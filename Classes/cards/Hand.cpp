@@ -38,3 +38,12 @@ int Hand::getCardCount() const {
 void Hand::clear() {
     cards_.clear();
 }
+
+int Hand::getBlackjackValue() {
+    cardCount_ = getCardCount();
+    hasAce_ = false;
+    for (const Card* card : cards_)
+        if (card && card->getValue() == 1) hasAce_ = true;
+    handValue_ = getBlackjackTotal();
+    return handValue_;
+}

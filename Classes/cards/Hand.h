@@ -27,7 +27,15 @@ public:
 
     const std::vector<Card*>& getCards() const { return cards_; }
     int getBlackjackTotal() const { return blackjackTotal(cards_); }
+    // The blackjack total; also refreshes the cached total, Ace flag and card count below.
+    int getBlackjackValue();
+    int getHandValue() const { return handValue_; }
+    bool getHasAce() const { return hasAce_; }
+    int getCachedCardCount() const { return cardCount_; }
 
 private:
     std::vector<Card*> cards_;
+    int handValue_ = 0;
+    bool hasAce_ = false;
+    int cardCount_ = 0;
 };

@@ -63,15 +63,6 @@ bool DealerHand::init() {
     return true;
 }
 
-int DealerHand::getBlackjackValue() {
-    cardCount_ = getCardCount();
-    hasAce_ = false;
-    for (Card* card : getCards())
-        if (card && card->getValue() == 1) hasAce_ = true;
-    handValue_ = getBlackjackTotal();
-    return handValue_;
-}
-
 int DealerHand::getShowCardValueInHand() const {
     Card* up = getCard(0);
     if (up == nullptr) return 0;

@@ -16,7 +16,6 @@ class Sprite;
 }  // namespace engine
 class Card;
 
-
 // The dealer's side of the table: his cards and their sprites, his score and status, and the chips
 // he pushes back to a surrendering player. He draws while his total is 16 or less and stands on
 // every 17, soft 17 included. Reports to the table through continuations. The table scene (a
@@ -40,8 +39,7 @@ public:
     // The dealer draws on this total (16 or less) and stands from 17.
     static bool drawsOn(int total) { return total <= 16; }
 
-    // Total of every card, the hole card included; refreshes the cache below.
-    int getBlackjackValue();
+    // Hand::getBlackjackValue() totals every card, the hole card included.
     // The up card alone: 2..10 as such, a face card 10, an Ace 11; 0 without cards.
     int getShowCardValueInHand() const;
 
@@ -77,9 +75,6 @@ public:
     engine::Label* getScoreLabel() const { return scoreLabel_; }
     engine::Sprite* getStatusBox() const { return statusBox_; }
     engine::Label* getStatusLabel() const { return statusLabel_; }
-    int getHandValue() const { return handValue_; }
-    bool getHasAce() const { return hasAce_; }
-    int getCachedCardCount() const { return cardCount_; }
 
 protected:
     DealerHand() = default;
@@ -87,9 +82,6 @@ protected:
     void refreshScore() { showHandScoreWithAnimation(engine::Vec2::ZERO, false); }
 
     engine::Sprite* scoreBar_ = nullptr;
-    int handValue_ = 0;
-    bool hasAce_ = false;
-    int cardCount_ = 0;
     engine::Label* scoreLabel_ = nullptr;
     std::vector<engine::RefPtr<DrawCard>> cardSprites_;
     std::vector<engine::RefPtr<engine::Sprite>> surrenderChips_;

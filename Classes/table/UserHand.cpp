@@ -119,15 +119,6 @@ bool UserHand::init() {
     return true;
 }
 
-int UserHand::getBlackjackValue() {
-    cardCount_ = getCardCount();
-    hasAce_ = false;
-    for (Card* card : getCards())
-        if (card && card->getValue() == 1) hasAce_ = true;
-    handValue_ = getBlackjackTotal();
-    return handValue_;
-}
-
 int UserHand::getStatus() const {
     return statusBox_ ? statusBox_->getTag() : 0;
 }

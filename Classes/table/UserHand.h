@@ -6,8 +6,8 @@
 #include "cards/Hand.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Layer.h"
-#include "table/HandLedger.h"
 #include "table/DrawCard.h"
+#include "table/HandLedger.h"
 #include "table/HandTypes.h"
 
 namespace engine {
@@ -17,7 +17,6 @@ namespace ui {
 class Button;
 }
 }  // namespace engine
-
 
 // One player hand on the table. The first hand of a seat also carries the seat's betting area
 // (bet circle, stake box, note box); the second hand takes the second card after a split. It holds
@@ -64,9 +63,6 @@ public:
     // At stake during the deal; after settlement what the hand paid back (0 when lost).
     virtual uint64_t getTotalAmountOfBet() const { return ledger_.atStake; }
     virtual void setTotalAmountOfBet(uint64_t amount) { ledger_.atStake = amount; }
-
-    // Blackjack total; refreshes the cache (hand value, ace, card count).
-    int getBlackjackValue();
 
     // One chip of value amount onto the stake (bet circle tap, chip dropped on the circle): checks
     // the chip, the balance and the table limit, redraws the stake and debits the chip.
@@ -122,9 +118,6 @@ public:
     engine::Label* getScoreLabel() const { return scoreLabel_; }
     engine::Label* getNoteLabel() const { return noteLabel_; }
     engine::Sprite* getNoteBox() const { return noteBox_; }
-    int getHandValue() const { return handValue_; }
-    bool getHasAce() const { return hasAce_; }
-    int getCachedCardCount() const { return cardCount_; }
 
 protected:
     explicit UserHand(bool withBetArea) : withBetArea_(withBetArea) {}
@@ -145,9 +138,6 @@ protected:
     engine::Sprite* circleGlow_ = nullptr;
     engine::Sprite* betBox_ = nullptr;
     engine::Sprite* tapHint_ = nullptr;
-    int handValue_ = 0;
-    bool hasAce_ = false;
-    int cardCount_ = 0;
     engine::Sprite* scoreBar_ = nullptr;
     engine::Label* scoreLabel_ = nullptr;
     ChipList betChips_, doubleChips_, winChips_, insuranceChips_;

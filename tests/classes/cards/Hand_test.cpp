@@ -67,3 +67,19 @@ TEST(Hand, KeepsOrderAndIgnoresOutOfRange) {
     EXPECT_EQ(hand.getCard(0), nullptr);
     EXPECT_EQ(h.cards[1]->getValue(), 9);  // the cards themselves are untouched
 }
+
+TEST(Hand, BlackjackValueRefreshesItsCache) {
+    HandOf h({1, 6});
+    Hand& hand = h.hand;
+    EXPECT_EQ(hand.getHandValue(), 0);  // nothing cached before the first total
+    EXPECT_EQ(hand.getBlackjackValue(), 17);
+    EXPECT_EQ(hand.getHandValue(), 17);
+    EXPECT_TRUE(hand.getHasAce());
+    EXPECT_EQ(hand.getCachedCardCount(), 2);
+
+    hand.removeCard(0);
+    EXPECT_EQ(hand.getHandValue(), 17);  // stale until the next total
+    EXPECT_EQ(hand.getBlackjackValue(), 6);
+    EXPECT_FALSE(hand.getHasAce());
+    EXPECT_EQ(hand.getCachedCardCount(), 1);
+}
