@@ -18,22 +18,18 @@
 #include "player/UserDefaultsClass.h"
 #include "table/DrawCard.h"
 #include "table/HandRules.h"
+#include "table/PieceLayout.h"
 #include "table/SeatAnalytics.h"
 #include "table/TableHost.h"
 #include "table/UserHand.h"
 
 using namespace engine;
+using piece_layout::heightOf;
+using piece_layout::widthOf;
 
 namespace {
 
 constexpr float kSpreadTime = 0.3f;
-
-float widthOf(const Node* node) {
-    return node ? node->getContentSize().width * node->getScaleX() : 0.0f;
-}
-float heightOf(const Node* node) {
-    return node ? node->getContentSize().height * node->getScaleY() : 0.0f;
-}
 
 float chipHeight() {
     return heightOf(GameManager::sharedGameManager()->createSpriteAndSetPosition(

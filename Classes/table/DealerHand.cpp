@@ -13,11 +13,13 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
-#include "table/ChipStack.h"
 #include "table/DrawCard.h"
+#include "table/PieceLayout.h"
 #include "table/TableHost.h"
 
 using namespace engine;
+using piece_layout::heightOf;
+using piece_layout::widthOf;
 
 namespace {
 
@@ -26,13 +28,6 @@ constexpr int kNoScale = 3;
 constexpr int kChipZOrder = 40;
 constexpr float kSlideTime = 0.3f;
 constexpr float kSurrenderChipTime = 0.2f;
-
-float widthOf(const Node* node) {
-    return node ? node->getContentSize().width * node->getScaleX() : 0.0f;
-}
-float heightOf(const Node* node) {
-    return node ? node->getContentSize().height * node->getScaleY() : 0.0f;
-}
 
 // A sprite with a label of size 35 centred on it, both hidden with the sprite.
 Sprite* boxWithLabel(const std::string& image, Label*& label) {
@@ -202,20 +197,16 @@ void DealerHand::setScoreString(int total, const Vec2& position) {
 }
 
 void DealerHand::chipMoveAfterSurrenderTap(uint64_t amount, const Vec2& target) {
-    GameManager* manager = GameManager::sharedGameManager();
     const Size visible = Director::getInstance()->getVisibleSize();
-    Vec2 at(visible.width / 2, visible.height * 0.9f);
     // Capped like every stack on the table: half a no-limit stake would otherwise be millions of chips.
-    for (uint64_t value : ChipStack::chipsFor(amount)) {
-        Sprite* chip =
-            manager->createSpriteAndSetPosition(ChipStack::imageForChip(value), GameManager::kScaleX, at, 0);
-        if (chip == nullptr) continue;
-        at.y += 0.05f * heightOf(chip);
-        addChild(chip, kChipZOrder);
-        surrenderChips_.emplace_back(chip);
+    const size_t before = surrenderChips_.size();
+    piece_layout::drawChipStack(this, amount, Vec2(visible.width / 2, visible.height * 0.9f), kChipZOrder,
+                                surrenderChips_);
+    for (size_t i = before; i < surrenderChips_.size(); ++i) {
+        Sprite* chip = surrenderChips_[i].get();
         chip->runAction(MoveTo::create(kSurrenderChipTime, Vec2(target.x + widthOf(chip) / 2, target.y)));
     }
-    manager->playEffectSound("chips_collect.mp3");
+    GameManager::sharedGameManager()->playEffectSound("chips_collect.mp3");
 }
 
 void DealerHand::removeAllCardFromTable(Node* collectorSprite, Continuation continuation) {

@@ -11,13 +11,15 @@
 #include "engine/ui/Button.h"
 #include "player/DataModel.h"
 #include "player/UserDefaultsClass.h"
-#include "table/ChipStack.h"
 #include "table/DrawCard.h"
 #include "table/HandRules.h"
+#include "table/PieceLayout.h"
 #include "table/SeatAnalytics.h"
 #include "table/TableHost.h"
 
 using namespace engine;
+using piece_layout::heightOf;
+using piece_layout::widthOf;
 
 namespace {
 
@@ -30,13 +32,6 @@ constexpr float kSlideTime = 0.3f;
 constexpr float kSurrenderChipTime = 0.2f;
 constexpr float kNoteFadeTime = 3.0f;
 constexpr int kNoteFadeTag = 7401;
-
-float widthOf(const Node* node) {
-    return node ? node->getContentSize().width * node->getScaleX() : 0.0f;
-}
-float heightOf(const Node* node) {
-    return node ? node->getContentSize().height * node->getScaleY() : 0.0f;
-}
 
 Sprite* makeSprite(const std::string& image) {
     Sprite* sprite = GameManager::sharedGameManager()->createSpriteAndSetPosition(image, GameManager::kScaleX,
@@ -189,15 +184,7 @@ void UserHand::chipsAddOnBetAmountCallback(uint64_t amount) {
 }
 
 void UserHand::drawChipStack(uint64_t amount, Vec2 at, ChipList& list) {
-    GameManager* manager = GameManager::sharedGameManager();
-    for (uint64_t value : ChipStack::chipsFor(amount)) {
-        Sprite* chip =
-            manager->createSpriteAndSetPosition(ChipStack::imageForChip(value), GameManager::kScaleX, at, 0);
-        if (chip == nullptr) continue;
-        at.y += 0.05f * heightOf(chip);
-        addChild(chip, kChipZOrder);
-        list.emplace_back(chip);
-    }
+    piece_layout::drawChipStack(this, amount, at, kChipZOrder, list);
 }
 
 void UserHand::removeChips(ChipList& list) {

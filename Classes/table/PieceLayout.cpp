@@ -1,0 +1,32 @@
+#include "table/PieceLayout.h"
+
+#include "app/GameManager.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Sprite.h"
+#include "table/ChipStack.h"
+
+using namespace engine;
+
+namespace piece_layout {
+
+float widthOf(const Node* node) {
+    return node ? node->getContentSize().width * node->getScaleX() : 0.0f;
+}
+
+float heightOf(const Node* node) {
+    return node ? node->getContentSize().height * node->getScaleY() : 0.0f;
+}
+
+void drawChipStack(Node* parent, uint64_t amount, Vec2 at, int z, std::vector<RefPtr<Sprite>>& list) {
+    GameManager* manager = GameManager::sharedGameManager();
+    for (uint64_t value : ChipStack::chipsFor(amount)) {
+        Sprite* chip =
+            manager->createSpriteAndSetPosition(ChipStack::imageForChip(value), GameManager::kScaleX, at, 0);
+        if (chip == nullptr) continue;
+        at.y += 0.05f * heightOf(chip);
+        parent->addChild(chip, z);
+        list.emplace_back(chip);
+    }
+}
+
+}  // namespace piece_layout

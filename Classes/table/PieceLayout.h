@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+// Sizes and chip stacks the table's hands lay their pieces out with.
+namespace piece_layout {
+
+// A node's width and height as scaled on its parent; 0 without a node.
+float widthOf(const engine::Node* node);
+float heightOf(const engine::Node* node);
+
+// Draws the chips of amount (ChipStack's stack, bottom first) on parent from at upwards, each a
+// twentieth of its height above the last, at z-order z, and appends them to list. A chip whose
+// image is missing is left out.
+void drawChipStack(engine::Node* parent, uint64_t amount, engine::Vec2 at, int z,
+                   std::vector<engine::RefPtr<engine::Sprite>>& list);
+
+}  // namespace piece_layout
