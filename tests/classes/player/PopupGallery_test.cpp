@@ -2,13 +2,10 @@
 // screen: each frame is saved under the build folder (gallery/<name>.png) for a look by eye, and
 // the layout is checked where a fault would show: texts and buttons on their board, apart from
 // each other, and the board on the screen.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "app/GameApp.h"
@@ -25,10 +22,12 @@
 #include "player/DataModel.h"
 #include "player/UserDefaultsClass.h"
 #include "player/UserStats.h"
+#include "support/GalleryFrame.h"
 #include "support/HeadlessFixture.h"
 
 using engine::Node;
 using engine::Rect;
+using gallery::onScreen;
 
 namespace {
 
@@ -61,30 +60,9 @@ protected:
     // frame is a single colour (nothing of the popup drawn).
     ::testing::AssertionResult renderAndSave(const std::string& name) {
         runFrames(5);
-        engine::Director::getInstance()->drawScene();
-        const std::filesystem::path folder = std::filesystem::path(CARDORIA_BINARY_DIR) / "gallery";
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
-        std::string error;
-        if (!renderer_->savePng((folder / (name + ".png")).string(), error))
-            return ::testing::AssertionFailure() << "not saved: " << error;
-        SDL_Surface* surface = renderer_->getTargetSurface();
-        std::set<uint32_t> colours;
-        for (int y = 0; y < surface->h; y += 4) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                                y * surface->pitch);
-            for (int x = 0; x < surface->w; x += 4) colours.insert(row[x]);
-        }
-        if (colours.size() < 16)
-            return ::testing::AssertionFailure() << name << " has only " << colours.size() << " colours";
-        return ::testing::AssertionSuccess();
+        return gallery::drawAndSave(*renderer_, name);
     }
 
-    // The node's own rectangle on the screen.
-    static Rect onScreen(const Node* node) {
-        return node->getNodeToWorldTransform().apply(
-            Rect(0, 0, node->getContentSize().width, node->getContentSize().height));
-    }
     static ::testing::AssertionResult inside(const Node* inner, const Node* outer, const char* what) {
         const Rect a = onScreen(inner), b = onScreen(outer);
         if (a.getMinX() >= b.getMinX() && a.getMaxX() <= b.getMaxX() && a.getMinY() >= b.getMinY() &&

@@ -2,10 +2,6 @@
 // each frame is saved under the build folder (gallery/pieces_<name>.png) for a look by eye, and
 // the layout is checked where a fault would show: cards and chips on the screen and in their
 // places, labels on their boxes.
-#include <SDL.h>
-
-#include <filesystem>
-#include <set>
 
 #include "TableFixture.h"
 #include "engine/nodes/Label.h"
@@ -13,6 +9,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Button.h"
 #include "menus/CardoriaKey.h"
+#include "support/GalleryFrame.h"
 #include "table/BlackJackUserHand.h"
 #include "table/DealerHand.h"
 #include "table/UserHand.h"
@@ -20,6 +17,7 @@
 using engine::Node;
 using engine::Rect;
 using engine::Vec2;
+using gallery::onScreen;
 
 namespace {
 
@@ -45,29 +43,9 @@ protected:
 
     ::testing::AssertionResult renderAndSave(const std::string& name) {
         runFrames(2);
-        engine::Director::getInstance()->drawScene();
-        const std::filesystem::path folder = std::filesystem::path(CARDORIA_BINARY_DIR) / "gallery";
-        std::error_code ignored;
-        std::filesystem::create_directories(folder, ignored);
-        std::string error;
-        if (!renderer_->savePng((folder / ("pieces_" + name + ".png")).string(), error))
-            return ::testing::AssertionFailure() << "not saved: " << error;
-        SDL_Surface* surface = renderer_->getTargetSurface();
-        std::set<uint32_t> colours;
-        for (int y = 0; y < surface->h; y += 4) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                                y * surface->pitch);
-            for (int x = 0; x < surface->w; x += 4) colours.insert(row[x]);
-        }
-        if (colours.size() < 16)
-            return ::testing::AssertionFailure() << name << " has only " << colours.size() << " colours";
-        return ::testing::AssertionSuccess();
+        return gallery::drawAndSave(*renderer_, "pieces_" + name);
     }
 
-    static Rect onScreen(const Node* node) {
-        return node->getNodeToWorldTransform().apply(
-            Rect(0, 0, node->getContentSize().width, node->getContentSize().height));
-    }
     static ::testing::AssertionResult inside(const Node* inner, const Rect& b, const char* what) {
         const Rect a = onScreen(inner);
         if (a.getMinX() >= b.getMinX() - 0.5f && a.getMaxX() <= b.getMaxX() + 0.5f &&
