@@ -7,7 +7,6 @@
 #include <random>
 
 #include "classes/table/TableSceneFixture.h"
-#include "engine/nodes/Menu.h"
 
 using Phase = GameScene::Phase;
 
@@ -556,13 +555,7 @@ TEST_F(GameSceneTest, BackKeyClosesTheSideMenuFirstThenLeavesWithTheStakes) {
     selectChip(100);
     tapCircle(2);
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
-    engine::Node* menuButton = nullptr;
-    for (engine::Node* child : table->getChildren())
-        if (dynamic_cast<engine::Menu*>(child) && child->getChildByTag(GameScene::kMenuButtonTag))
-            menuButton = child->getChildByTag(GameScene::kMenuButtonTag);
-    ASSERT_NE(menuButton, nullptr);
-    tapAt(centreOf(menuButton));
-    runFrames(1);
+    ASSERT_NO_FATAL_FAILURE(openSideMenu());
     ASSERT_TRUE(table->isSideMenuOpen());
     EXPECT_TRUE(table->getSideMenuPanel()->isVisible());
 
@@ -842,14 +835,8 @@ TEST_F(GameSceneTest, HomeRefundsTheUndealtStakeOnceAndOpensTheLobby) {
     table->openBuyCoinsLayer(GameScene::kStoreBuyChips);
     EXPECT_FALSE(table->isStoreOpen());
 
-    engine::Node* menuButton = nullptr;
-    for (engine::Node* child : table->getChildren())
-        if (dynamic_cast<engine::Menu*>(child) && child->getChildByTag(GameScene::kMenuButtonTag))
-            menuButton = child->getChildByTag(GameScene::kMenuButtonTag);
-    ASSERT_NE(menuButton, nullptr);
-    tapAt(centreOf(menuButton));
-    runFrames(1);
-    engine::Node* home = table->getSideMenuPanel()->getChildren()[0]->getChildByTag(GameScene::kSideHomeTag);
+    ASSERT_NO_FATAL_FAILURE(openSideMenu());
+    engine::Node* home = sideMenuHome();
     ASSERT_NE(home, nullptr);
     tapAt(centreOf(home));
     EXPECT_EQ(balance(), 5000u);
@@ -868,14 +855,8 @@ TEST_F(GameSceneTest, HomeInTheMiddleOfADealCountsItsUnfinishedHandOnceEvenIfThe
     press(kDealButton, 2.5);
     ASSERT_EQ(balance(), 4900u);
 
-    engine::Node* menuButton = nullptr;
-    for (engine::Node* child : table->getChildren())
-        if (dynamic_cast<engine::Menu*>(child) && child->getChildByTag(GameScene::kMenuButtonTag))
-            menuButton = child->getChildByTag(GameScene::kMenuButtonTag);
-    ASSERT_NE(menuButton, nullptr);
-    tapAt(centreOf(menuButton));
-    runFrames(1);
-    engine::Node* home = table->getSideMenuPanel()->getChildren()[0]->getChildByTag(GameScene::kSideHomeTag);
+    ASSERT_NO_FATAL_FAILURE(openSideMenu());
+    engine::Node* home = sideMenuHome();
     ASSERT_NE(home, nullptr);
     tapAt(centreOf(home));
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("uncomplete_games"), 1);

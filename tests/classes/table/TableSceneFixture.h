@@ -17,6 +17,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
 #include "engine/nodes/Scene.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -125,6 +126,20 @@ protected:
         ASSERT_NE(key, nullptr);
         tapAt(centreOf(key));
         runFor(settle);
+    }
+    // Taps the table's menu button and lets the side menu open.
+    void openSideMenu() {
+        engine::Node* button = nullptr;
+        for (engine::Node* child : table->getChildren())
+            if (dynamic_cast<engine::Menu*>(child) && child->getChildByTag(GameScene::kMenuButtonTag))
+                button = child->getChildByTag(GameScene::kMenuButtonTag);
+        ASSERT_NE(button, nullptr);
+        tapAt(centreOf(button));
+        runFrames(1);
+    }
+    // The side menu's home item; null when it is missing.
+    engine::Node* sideMenuHome() const {
+        return table->getSideMenuPanel()->getChildren()[0]->getChildByTag(GameScene::kSideHomeTag);
     }
     std::vector<int> shownButtons() const {
         std::vector<int> shown;
