@@ -5,11 +5,15 @@ namespace {
 Application* g_application = nullptr;
 }
 
-Application::Application() { g_application = this; }
+Application::Application() {
+    g_application = this;
+}
 
 Application::~Application() {
     if (g_application == this) g_application = nullptr;
 }
 
-Application* Application::getInstance() { return g_application; }
+Application* Application::getInstance() {
+    return g_application;
+}
 }  // namespace engine

@@ -10,7 +10,9 @@ std::mt19937_64& generator() {
 }
 }  // namespace
 
-void seed(uint64_t value) { generator().seed(value); }
+void seed(uint64_t value) {
+    generator().seed(value);
+}
 
 int randomInt(int min, int max) {
     if (max <= min) return min;

@@ -52,7 +52,6 @@ void rays(Canvas& c, double cx, double cy, int n, double alpha) {
     }
 }
 
-
 std::string grouped(long long v) {
     std::string s = std::to_string(v), out;
     int n = int(s.size());
@@ -290,7 +289,7 @@ void tablePick(Canvas& c, int kind, const std::vector<long long>& chips, bool hi
     double cd = (bw - 40) / 4.4;
     for (size_t i = 0; i < chips.size() && i < 4; ++i)
         placedChip(c, chips[i], x + 20 + cd * 0.7 + i * cd * 1.0 + (bw - 40 - cd * 4.4) / 2 + cd * 0.0,
-                  y + bh * 0.79, cd * 0.95);
+                   y + bh * 0.79, cd * 0.95);
     // Play strip.
     c.roundRect(x + 22, y + bh - 44, bw - 44, 32, 16);
     c.vgrad(y + bh - 44, y + bh - 12, highlighted ? hex(0x3CCB67) : hex(0x2E9E4F), hex(0x166B30));

@@ -36,7 +36,6 @@ void placedCard(Canvas& c, int number, double x, double y, double scale, double 
     cairo_restore(cr);
 }
 
-
 void patternBackground(Canvas& c, const Rgb& inner, const Rgb& outer) {
     double w = c.width(), h = c.height();
     cairo_t* cr = c.cr();
