@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/check-layers.sh
+scripts/check-format.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARDORIA_SANITIZE=ON -DCARDORIA_WERROR=ON >/dev/null
 cmake --build build-test
 cd build-test
