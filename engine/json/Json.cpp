@@ -146,21 +146,22 @@ bool writeValue(const Value& value, bool ensureAscii, std::string* out) {
     return false;
 }
 
-}  // namespace
-
-bool parse(const std::string& text, Value& out, std::string* error) {
-    out = Value();
+// The text as jansson reads it (any value, NUL characters allowed); null with the place and the
+// reason in error when it is not JSON.
+JanssonPtr load(const std::string& text, std::string* error) {
     json_error_t parseError;
     JanssonPtr root(json_loadb(text.data(), text.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &parseError));
-    if (!root) {
-        if (error) {
-            *error = "line " + std::to_string(parseError.line) + ", column " +
-                     std::to_string(parseError.column) + ": " + parseError.text;
-        }
-        return false;
+    if (!root && error) {
+        *error = "line " + std::to_string(parseError.line) + ", column " + std::to_string(parseError.column) +
+                 ": " + parseError.text;
     }
+    return root;
+}
+
+// The value converted from depth on into out; out is left alone when it nests too deep.
+bool convertInto(const json_t* value, int depth, Value& out, std::string* error) {
     Value result;
-    if (!convert(root.get(), result, 0)) {
+    if (!convert(value, result, depth)) {
         if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
     }
@@ -168,17 +169,19 @@ bool parse(const std::string& text, Value& out, std::string* error) {
     return true;
 }
 
+}  // namespace
+
+bool parse(const std::string& text, Value& out, std::string* error) {
+    out = Value();
+    JanssonPtr root = load(text, error);
+    if (!root) return false;
+    return convertInto(root.get(), 0, out, error);
+}
+
 bool parseFirstElement(const std::string& text, Value& out, std::string* error) {
     out = Value();
-    json_error_t parseError;
-    JanssonPtr root(json_loadb(text.data(), text.size(), JSON_DECODE_ANY | JSON_ALLOW_NUL, &parseError));
-    if (!root) {
-        if (error) {
-            *error = "line " + std::to_string(parseError.line) + ", column " +
-                     std::to_string(parseError.column) + ": " + parseError.text;
-        }
-        return false;
-    }
+    JanssonPtr root = load(text, error);
+    if (!root) return false;
     const json_t* first = nullptr;
     if (json_is_array(root.get())) {
         first = json_array_get(root.get(), 0);
@@ -190,13 +193,7 @@ bool parseFirstElement(const std::string& text, Value& out, std::string* error) 
         if (error) *error = "no first element (not a non-empty array or object)";
         return false;
     }
-    Value result;
-    if (!convert(first, result, 1)) {
-        if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return false;
-    }
-    out = std::move(result);
-    return true;
+    return convertInto(first, 1, out, error);
 }
 
 std::string write(const Value& value, bool ensureAscii) {
