@@ -97,12 +97,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
     if (!texture) return false;
-    assignRetained(texture_, texture);
-    if (frame_) {
-        frame_->release();
-        frame_ = nullptr;
-    }
-    imageName_.clear();
+    takeTexture(texture);
     setTextureRect(rect);
     return true;
 }
@@ -116,13 +111,17 @@ bool Sprite::setTexture(const std::string& fileName) {
 }
 
 void Sprite::setTexture(Texture* texture) {
+    takeTexture(texture);
+    setTextureRect(texture ? Rect(Vec2::ZERO, texture->getContentSize()) : Rect::ZERO);
+}
+
+void Sprite::takeTexture(Texture* texture) {
     assignRetained(texture_, texture);
     if (frame_) {
         frame_->release();
         frame_ = nullptr;
     }
     imageName_.clear();
-    setTextureRect(texture ? Rect(Vec2::ZERO, texture->getContentSize()) : Rect::ZERO);
 }
 
 bool Sprite::setSpriteFrame(const std::string& frameName) {

@@ -56,6 +56,8 @@ protected:
     Sprite();
     ~Sprite() override;
     void showFrame(SpriteFrame* frame);
+    // Holds texture (or none) in place of any frame or image name; the caller sets the rect.
+    void takeTexture(Texture* texture);
 
     Texture* texture_ = nullptr;
     SpriteFrame* frame_ = nullptr;  // the frame shown, when shown through a frame
