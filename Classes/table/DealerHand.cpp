@@ -242,10 +242,5 @@ void DealerHand::removeAllOnTable() {
         statusBox_->setTag(0);
     }
     betAmount_ = 0;
-    std::vector<RefPtr<Sprite>> chips;
-    chips.swap(surrenderChips_);
-    for (const RefPtr<Sprite>& chip : chips) {
-        chip->stopAllActions();
-        chip->removeFromParent();
-    }
+    piece_layout::removeChips(surrenderChips_);
 }

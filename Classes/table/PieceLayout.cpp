@@ -29,4 +29,13 @@ void drawChipStack(Node* parent, uint64_t amount, Vec2 at, int z, std::vector<Re
     }
 }
 
+void removeChips(std::vector<RefPtr<Sprite>>& list) {
+    std::vector<RefPtr<Sprite>> chips;
+    chips.swap(list);
+    for (const RefPtr<Sprite>& chip : chips) {
+        chip->stopAllActions();
+        chip->removeFromParent();
+    }
+}
+
 }  // namespace piece_layout

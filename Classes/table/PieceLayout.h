@@ -22,5 +22,8 @@ float heightOf(const engine::Node* node);
 // image is missing is left out.
 void drawChipStack(engine::Node* parent, uint64_t amount, engine::Vec2 at, int z,
                    std::vector<engine::RefPtr<engine::Sprite>>& list);
+// Takes every chip of list off the table, their actions stopped, and empties the list first: removing a
+// chip never meets a list that still names it.
+void removeChips(std::vector<engine::RefPtr<engine::Sprite>>& list);
 
 }  // namespace piece_layout

@@ -19,6 +19,7 @@
 
 using namespace engine;
 using piece_layout::heightOf;
+using piece_layout::removeChips;
 using piece_layout::widthOf;
 
 namespace {
@@ -185,16 +186,6 @@ void UserHand::chipsAddOnBetAmountCallback(uint64_t amount) {
 
 void UserHand::drawChipStack(uint64_t amount, Vec2 at, ChipList& list) {
     piece_layout::drawChipStack(this, amount, at, kChipZOrder, list);
-}
-
-void UserHand::removeChips(ChipList& list) {
-    // The list is emptied first: removing a chip must never meet a list that still names it.
-    ChipList chips;
-    chips.swap(list);
-    for (const RefPtr<Sprite>& chip : chips) {
-        chip->stopAllActions();
-        chip->removeFromParent();
-    }
 }
 
 void UserHand::addBetChipsOnBard(uint64_t amount, const Vec2& position) {
