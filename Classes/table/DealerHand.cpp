@@ -177,8 +177,7 @@ void DealerHand::showStatusOfHand(int status) {
 void DealerHand::showHandScoreWithAnimation(const Vec2& position, bool move) {
     if (scoreBar_ == nullptr) return;
     if (move) {
-        scoreBar_->runAction(
-            MoveTo::create(kSlideTime, Vec2(position.x - widthOf(scoreBar_) / 2, scoreBar_->getPositionY())));
+        piece_layout::slideScoreBar(scoreBar_, position.x, kSlideTime);
         return;
     }
     for (DrawCard* card : getCardSprites()) {
@@ -190,10 +189,7 @@ void DealerHand::showHandScoreWithAnimation(const Vec2& position, bool move) {
 }
 
 void DealerHand::setScoreString(int total, const Vec2& position) {
-    if (scoreBar_ == nullptr) return;
-    scoreBar_->setPosition(position.x - widthOf(scoreBar_) / 2, position.y - heightOf(scoreBar_) / 2);
-    scoreBar_->setVisible(true);
-    if (scoreLabel_) scoreLabel_->setString(std::to_string(total));
+    piece_layout::showScoreBar(scoreBar_, scoreLabel_, total, position);
 }
 
 void DealerHand::chipMoveAfterSurrenderTap(uint64_t amount, const Vec2& target) {

@@ -1,6 +1,10 @@
 #include "table/PieceLayout.h"
 
+#include <string>
+
 #include "app/GameManager.h"
+#include "engine/actions/Actions.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "table/ChipStack.h"
@@ -15,6 +19,17 @@ float widthOf(const Node* node) {
 
 float heightOf(const Node* node) {
     return node ? node->getContentSize().height * node->getScaleY() : 0.0f;
+}
+
+void slideScoreBar(Sprite* bar, float x, float seconds) {
+    if (bar) bar->runAction(MoveTo::create(seconds, Vec2(x - widthOf(bar) / 2, bar->getPositionY())));
+}
+
+void showScoreBar(Sprite* bar, Label* label, int total, const Vec2& position) {
+    if (bar == nullptr) return;
+    bar->setPosition(position.x - widthOf(bar) / 2, position.y - heightOf(bar) / 2);
+    bar->setVisible(true);
+    if (label) label->setString(std::to_string(total));
 }
 
 void drawChipStack(Node* parent, uint64_t amount, Vec2 at, int z, std::vector<RefPtr<Sprite>>& list) {

@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 
 namespace engine {
+class Label;
 class Node;
 class Sprite;
 }  // namespace engine
@@ -16,6 +17,11 @@ namespace piece_layout {
 // A node's width and height as scaled on its parent; 0 without a node.
 float widthOf(const engine::Node* node);
 float heightOf(const engine::Node* node);
+
+// A hand's score bar: slid over seconds until its right edge is at x, its height kept; or shown
+// with total, its top-right corner at position. A missing bar or label is skipped.
+void slideScoreBar(engine::Sprite* bar, float x, float seconds);
+void showScoreBar(engine::Sprite* bar, engine::Label* label, int total, const engine::Vec2& position);
 
 // Draws the chips of amount (ChipStack's stack, bottom first) on parent from at upwards, each a
 // twentieth of its height above the last, at z-order z, and appends them to list. A chip whose

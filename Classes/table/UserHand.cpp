@@ -391,15 +391,10 @@ void UserHand::removeAllOnTable() {
 }
 
 void UserHand::setScoreString(int total, const Vec2& position, bool move) {
-    if (scoreBar_ == nullptr) return;
-    if (move) {
-        scoreBar_->runAction(
-            MoveTo::create(kSlideTime, Vec2(position.x - widthOf(scoreBar_) / 2, scoreBar_->getPositionY())));
-        return;
-    }
-    scoreBar_->setPosition(position.x - widthOf(scoreBar_) / 2, position.y - heightOf(scoreBar_) / 2);
-    scoreBar_->setVisible(true);
-    if (scoreLabel_) scoreLabel_->setString(std::to_string(total));
+    if (move)
+        piece_layout::slideScoreBar(scoreBar_, position.x, kSlideTime);
+    else
+        piece_layout::showScoreBar(scoreBar_, scoreLabel_, total, position);
 }
 
 void UserHand::showNoteBox(const std::string& text) {
