@@ -31,11 +31,6 @@ namespace {
 
 constexpr float kSpreadTime = 0.3f;
 
-float chipHeight() {
-    return heightOf(GameManager::sharedGameManager()->createSpriteAndSetPosition(
-        "chips50_s.png", GameManager::kScaleX, Vec2::ZERO, 0));
-}
-
 void showSumOfStakes(UserHand* first, UserHand* second) {
     if (first->getBetLabel())
         first->getBetLabel()->setString(std::to_string(
@@ -199,7 +194,7 @@ void BlackJackUserHand::splitModeActiveForCurrentDeck(int seatIndex, Continuatio
 
     const float cardHeight = manager->getCardHeight();
     const float cardWidth = manager->getCardWidth();
-    const float chip = chipHeight();
+    const float chip = piece_layout::chipSize().height;
     ui::Button* circle = firstHand_->getBetCircle();
     const Vec2 centre = circle ? circle->getPosition() : firstHand_->getDrawChipsPosition();
     const float circleHeight = heightOf(circle);

@@ -21,6 +21,12 @@ float heightOf(const Node* node) {
     return node ? node->getContentSize().height * node->getScaleY() : 0.0f;
 }
 
+Size chipSize() {
+    const Sprite* chip = GameManager::sharedGameManager()->createSpriteAndSetPosition(
+        "chips50_s.png", GameManager::kScaleX, Vec2::ZERO, 0);
+    return Size(widthOf(chip), heightOf(chip));
+}
+
 void slideScoreBar(Sprite* bar, float x, float seconds) {
     if (bar) bar->runAction(MoveTo::create(seconds, Vec2(x - widthOf(bar) / 2, bar->getPositionY())));
 }

@@ -18,6 +18,9 @@ namespace piece_layout {
 float widthOf(const engine::Node* node);
 float heightOf(const engine::Node* node);
 
+// The size of one chip (the 50 chip) as drawn on the table; zero when its image is missing.
+engine::Size chipSize();
+
 // A hand's score bar: slid over seconds until its right edge is at x, its height kept; or shown
 // with total, its top-right corner at position. A missing bar or label is skipped.
 void slideScoreBar(engine::Sprite* bar, float x, float seconds);

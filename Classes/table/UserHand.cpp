@@ -148,12 +148,6 @@ std::vector<Sprite*> UserHand::getInsuranceChips() const {
     return pointers(insuranceChips_);
 }
 
-float UserHand::chipWidth() const {
-    Sprite* chip = GameManager::sharedGameManager()->createSpriteAndSetPosition(
-        "chips50_s.png", GameManager::kScaleX, Vec2::ZERO, 0);
-    return widthOf(chip);
-}
-
 void UserHand::creditBalance(uint64_t amount) {
     if (amount > 0) DataModel::sharedDataModel()->updateUserTotalAmount(amount, DataModel::kAddAmount);
 }
@@ -201,7 +195,7 @@ void UserHand::addChipsOnBoardDoubleSplitInsuranceWin(int kind, uint64_t amount,
     (void)position;
     GameManager* manager = GameManager::sharedGameManager();
     DataModel* data = DataModel::sharedDataModel();
-    const float besideStake = 0.87f * chipWidth();
+    const float besideStake = 0.87f * piece_layout::chipSize().width;
     switch (kind) {
         case kChipsDouble:
             if (getStatus() == kCardStatusBust) return;

@@ -126,7 +126,6 @@ protected:
     // Greedy stack for amount from start upwards into list (at most 16 chips).
     void drawChipStack(uint64_t amount, engine::Vec2 start, ChipList& list);
     static std::vector<engine::Sprite*> pointers(const ChipList& list) { return {list.begin(), list.end()}; }
-    float chipWidth() const;
     void creditBalance(uint64_t amount);
 
     bool withBetArea_;
