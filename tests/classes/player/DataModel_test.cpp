@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "PlayerStoreFixture.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -47,9 +50,18 @@ TEST_F(DataModelTest, EveryBalanceChangeIsStored) {
 
 TEST_F(DataModelTest, BalanceNeverWrapsAround) {
     DataModel* model = modelWithBalance(100);
+    std::vector<std::string> lines;
+    engine::logging::setSink([&lines](const std::string& line) { lines.push_back(line); });
     EXPECT_FALSE(model->updateUserTotalAmount(101, DataModel::kSubtractAmount));
+    engine::logging::setSink(nullptr);
     EXPECT_EQ(model->getUserTotalAmount(), 100u);
     EXPECT_EQ(store()->getStringForKey("total_chips"), "100");
+    // The refusal says so in the log, with what was asked and what there was.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find("debit of 101 refused, balance 100") != std::string::npos;
+                            }),
+              1);
 
     EXPECT_FALSE(model->updateUserTotalAmount(UINT64_MAX, DataModel::kAddAmount));
     EXPECT_EQ(model->getUserTotalAmount(), DataModel::kMaxBalance);
