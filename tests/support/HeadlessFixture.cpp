@@ -11,6 +11,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
+#include "engine/nodes/Node.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/FontCache.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -100,4 +101,9 @@ void HeadlessFixture::useTestContent() {
 
 RecordingAudioBackend* HeadlessFixture::audio() const {
     return AudioEngine::getInstance()->getRecording();
+}
+
+Vec2 HeadlessFixture::centreOf(const Node* node) {
+    const Size& size = node->getContentSize();
+    return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
 }

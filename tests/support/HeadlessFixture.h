@@ -11,8 +11,10 @@
 #include <string>
 
 namespace engine {
+class Node;
 class RecordingAudioBackend;
-}
+struct Vec2;
+}  // namespace engine
 
 class HeadlessFixture : public ::testing::Test {
 protected:
@@ -24,6 +26,8 @@ protected:
 
     // Frames of 1/60 s through the Director's frame loop.
     void runFrames(int frames);
+    // The node's centre in world (design) coordinates: where a finger taps it.
+    static engine::Vec2 centreOf(const engine::Node* node);
     // As many frames as fit into the seconds (rounded to the nearest frame).
     void runFor(double seconds);
 

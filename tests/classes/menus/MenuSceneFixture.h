@@ -116,10 +116,6 @@ protected:
         events->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
         runFrame();
     }
-    static engine::Vec2 centreOf(const engine::Node* node) {
-        const engine::Size& size = node->getContentSize();
-        return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    }
 
     // First visible node under root (depth first, root included) that passes the test.
     static engine::Node* find(engine::Node* root, const std::function<bool(engine::Node*)>& test) {

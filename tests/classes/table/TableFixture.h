@@ -113,10 +113,6 @@ protected:
     static void touch(engine::TouchPhase phase, const engine::Vec2& point) {
         engine::Director::getInstance()->getEventDispatcher()->dispatchTouch(phase, point);
     }
-    static engine::Vec2 centreOf(const engine::Node* node) {
-        const engine::Size& size = node->getContentSize();
-        return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    }
 
     engine::Scene* scene = nullptr;
     StandInTable* table = nullptr;

@@ -96,10 +96,6 @@ protected:
         events->dispatchTouch(engine::TouchPhase::BEGAN, point);
         events->dispatchTouch(engine::TouchPhase::ENDED, point);
     }
-    static engine::Vec2 centreOf(const engine::Node* node) {
-        const engine::Size& size = node->getContentSize();
-        return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-    }
 
     BlackJackUserHand* seat(int index) const { return table->getSeat(index); }
     UserHand* first(int index) const { return seat(index)->getFirstHand(); }
