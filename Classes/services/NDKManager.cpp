@@ -146,9 +146,10 @@ void NDKManager::assignrFromNative(Node*, const Value& params) {
 
 void NDKManager::receiveFacebookFriends(Node*, const Value& params) {
     const ValueMap* map = mapOf(params, "receiveFacebookFriends");
-    if (map == nullptr || !friendsList_.isNull()) return;
+    if (map == nullptr) return;
     auto result = map->find("result");
     if (result == map->end() || result->second.getType() != Value::Type::VECTOR) return;
+    // A later list (after a new login) replaces the one held.
     friendsList_ = result->second;
     // Half a second later the invite popup rebuilds its list. It is looked up again then: a popup
     // closed in the meantime is gone, and no pointer to it is kept.
@@ -180,22 +181,10 @@ void NDKManager::UserFacebookFriendsList(Node*, const Value& params) {
     auto data = map->find("data");
     if (data == map->end() || data->second.getType() != Value::Type::VECTOR) return;
     AppAnalyticsHandler* profile = AppAnalyticsHandler::getInstance();
-    const std::string rewarded = profile->getunique_Id_fbFriends();
     const std::string requested = UserDefault::getInstance()->getStringForKey("previous_RequestIds", "");
-    std::string accepted;
-    for (const Value& entry : data->second.asValueVector()) {
-        const ValueMap* friendEntry = entry.getType() == Value::Type::MAP ? &entry.asValueMap() : nullptr;
-        if (friendEntry == nullptr) continue;
-        auto id = friendEntry->find("id");
-        auto name = friendEntry->find("name");
-        if (id == friendEntry->end() || id->second.getType() != Value::Type::STRING) continue;
-        const std::string friendId = id->second.asString();
-        if (!idListContains(requested, friendId) || idListContains(rewarded, friendId)) continue;
-        if (idListContains(accepted, friendId)) continue;
-        accepted += friendId + ",";
-        acceptedRequestNames_.push_back(name != friendEntry->end() ? name->second.asString() : std::string());
-    }
-    if (!accepted.empty()) profile->setnewly_accepted_ids(accepted);
+    // Every delivery is the whole list: the names and their ids are rebuilt, never added to.
+    profile->setnewly_accepted_ids(
+        acceptedInvites_.rebuild(data->second.asValueVector(), requested, profile->getunique_Id_fbFriends()));
 }
 
 void NDKManager::showNotificationWithCompleteTask(int task, int progress) {

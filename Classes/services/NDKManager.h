@@ -4,6 +4,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/nodes/Node.h"
+#include "services/AcceptedInvites.h"
 
 // The game's end of the bridge: the handlers of every message the Java side sends, the engine's
 // notification node (drawn above every scene and kept across scene changes; the task banners hang
@@ -35,11 +36,12 @@ public:
     // Whether to show an interstitial at a place (10009 lobby, 10003 table) and from which source.
     void showAdvertisement(int place);
 
-    // The Facebook friends list as the Java side sent it (null until the first list arrives).
+    // The Facebook friends list as the Java side last sent it (null until a list arrives).
     const engine::Value& getFriendsList() const { return friendsList_; }
-    // Names of the friends who accepted an invitation since the last reward; the invite popup reads
-    // them and clears them when it pays.
-    std::vector<std::string>& getAcceptedRequestNames() { return acceptedRequestNames_; }
+    // The invitations accepted since the last reward, with the friends' names; the invite popup
+    // pays them and clears them.
+    AcceptedInvites& getAcceptedInvites() { return acceptedInvites_; }
+    std::vector<std::string> getAcceptedRequestNames() const { return acceptedInvites_.getNames(); }
 
     // Bridge handlers (also called directly by tests).
     void assignrFromNative(engine::Node* sender, const engine::Value& params);
@@ -59,5 +61,5 @@ private:
     void registerSelectors();
 
     engine::Value friendsList_;
-    std::vector<std::string> acceptedRequestNames_;
+    AcceptedInvites acceptedInvites_;
 };

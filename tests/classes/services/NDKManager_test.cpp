@@ -63,14 +63,19 @@ TEST_F(NDKManagerTest, RewardsFromTheJavaSideAcceptOnlyGrantsWithinTheIntRange) 
     EXPECT_EQ(DataModel::sharedDataModel()->getUserTotalAmount(), before);
 }
 
-TEST_F(NDKManagerTest, KeepsTheFirstFriendsList) {
+TEST_F(NDKManagerTest, ALaterFriendsListReplacesTheHeldOne) {
     deliver(R"({"calling_method_name":"receiveFacebookFriends","calling_method_params":{"result":"none"}})");
     EXPECT_TRUE(manager->getFriendsList().isNull());
     deliver(
         R"({"calling_method_name":"receiveFacebookFriends","calling_method_params":{"result":[{"id":"1"}]}})");
+    EXPECT_EQ(manager->getFriendsList(), Value(ValueVector{Value(ValueMap{{"id", "1"}})}));
+    // After a new login the Java side sends the new player's friends.
     deliver(
         R"({"calling_method_name":"receiveFacebookFriends","calling_method_params":{"result":[{"id":"2"}]}})");
-    EXPECT_EQ(manager->getFriendsList(), Value(ValueVector{Value(ValueMap{{"id", "1"}})}));
+    EXPECT_EQ(manager->getFriendsList(), Value(ValueVector{Value(ValueMap{{"id", "2"}})}));
+    // A broken list leaves the held one alone.
+    deliver(R"({"calling_method_name":"receiveFacebookFriends","calling_method_params":{"result":{}}})");
+    EXPECT_EQ(manager->getFriendsList(), Value(ValueVector{Value(ValueMap{{"id", "2"}})}));
 }
 
 TEST(NDKManagerIds, MatchWholeCommaSeparatedEntries) {
@@ -87,12 +92,30 @@ TEST(NDKManagerIds, MatchWholeCommaSeparatedEntries) {
 }
 
 TEST_F(NDKManagerTest, AcceptedInvitationsAreRequestedAndNotYetRewarded) {
-    store()->setStringForKey("previous_RequestIds", "112,7,8,9,");
-    store()->setStringForKey("unique_Id_fbFriends", "8,");
-    deliver(R"({"calling_method_name":"UserFacebookFriendsList","calling_method_params":{"data":[
+    // Whole ids only: "12" is part of the sent "112", "3" part of the rewarded "33".
+    store()->setStringForKey("previous_RequestIds", "112,7,8,9,3");
+    store()->setStringForKey("unique_Id_fbFriends", "8,33,");
+    const std::string list =
+        R"({"calling_method_name":"UserFacebookFriendsList","calling_method_params":{"data":[
         {"id":"12","name":"Substring"},{"id":"7","name":"Ann"},{"id":"8","name":"Paid"},
-        {"id":9,"name":"Not text"},{"id":"9","name":"Bo"}]}})");
-    EXPECT_EQ(manager->getAcceptedRequestNames(), (std::vector<std::string>{"Ann", "Bo"}));
+        {"id":9,"name":"Not text"},{"id":"9","name":"Bo"},{"id":"7","name":"Ann again"},{"id":"3","name":"Cy"}]}})";
+    deliver(list);
+    EXPECT_EQ(manager->getAcceptedRequestNames(), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
+    EXPECT_EQ(AppAnalyticsHandler::getInstance()->getnewly_accepted_ids(), "7,9,3,");
+    EXPECT_EQ(manager->getAcceptedInvites().rewardCoins("8,33,"), 1500u);
+
+    // The same list delivered again replaces the first: nothing is listed or owed twice.
+    deliver(list);
+    EXPECT_EQ(manager->getAcceptedRequestNames(), (std::vector<std::string>{"Ann", "Bo", "Cy"}));
+    EXPECT_EQ(AppAnalyticsHandler::getInstance()->getnewly_accepted_ids(), "7,9,3,");
+    EXPECT_EQ(manager->getAcceptedInvites().rewardCoins("8,33,"), 1500u);
+    // Ids paid for in the meantime owe nothing.
+    EXPECT_EQ(manager->getAcceptedInvites().rewardCoins("8,33,7,9,3,"), 0u);
+
+    // A later list without them clears them.
+    deliver(R"({"calling_method_name":"UserFacebookFriendsList","calling_method_params":{"data":[]}})");
+    EXPECT_TRUE(manager->getAcceptedRequestNames().empty());
+    EXPECT_EQ(AppAnalyticsHandler::getInstance()->getnewly_accepted_ids(), "");
 }
 
 TEST_F(NDKManagerTest, OneTaskBannerAtATimeThenTheMilestoneCheck) {
