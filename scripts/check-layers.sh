@@ -36,7 +36,7 @@ while IFS=: read -r file line name; do
 done < <(quoted_includes Classes)
 
 # The game's interfaces the stand-ins implement; everything else of the game is the application's.
-GAME_INTERFACES=" services/NativePeer.h services/AdNetworkPlugin.h "
+GAME_INTERFACES=" services/NativePeer.h services/AdNetworkPlugin.h services/ServiceWire.h "
 while IFS=: read -r file line name; do
     [ -n "$file" ] || continue
     if [ -e "Classes/$name" ] && [[ "$GAME_INTERFACES" != *" $name "* ]]; then

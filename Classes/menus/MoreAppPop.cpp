@@ -23,6 +23,7 @@
 #include "menus/UrlQuery.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
+#include "services/ServiceWire.h"
 
 using namespace engine;
 using popup_parts::imageOrStandIn;
@@ -64,7 +65,7 @@ bool MoreAppPop::init() {
 
 std::string MoreAppPop::requestUrl() {
     BuildSettings* settings = BuildSettings::getInstance();
-    return url_query::withQuery(settings->getConfigServiceUrl(), "/appconfig/moreapps.php", "appid",
+    return url_query::withQuery(settings->getConfigServiceUrl(), wire::kMoreAppsPath, wire::kAppIdQueryKey,
                                 settings->getMakerAppId());
 }
 

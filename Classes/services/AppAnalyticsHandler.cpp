@@ -15,6 +15,7 @@
 #include "services/NDKHelper.h"
 #include "services/NDKManager.h"
 #include "services/ServerData.h"
+#include "services/ServiceWire.h"
 
 using namespace engine;
 
@@ -317,7 +318,7 @@ void AppAnalyticsHandler::reciveAnalyticsRequestResponse(Node*, const Value& par
         return;
     }
     const ValueMap& map = params.asValueMap();
-    auto bonus = map.find("bonus_coins");
+    auto bonus = map.find(wire::analytics::kBonusCoinsKey);
     if (bonus == map.end()) return;
     log("AppAnalyticsHandler:: reciveAnalyticsRequestResponse : %s", bonus->second.getDescription().c_str());
     uint64_t coins = 0;

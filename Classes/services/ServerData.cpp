@@ -19,11 +19,13 @@
 #include "player/DataModel.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/NDKHelper.h"
+#include "services/ServiceWire.h"
 
 using namespace engine;
 using engine::network::HttpClient;
 using engine::network::HttpRequest;
 using engine::network::HttpResponse;
+namespace config = wire::config;
 
 namespace {
 ServerData* g_instance = nullptr;
@@ -143,17 +145,17 @@ void ServerData::initiateVariables() {
 
 void ServerData::hitServer(int tag, const std::string& params) {
     BuildSettings* settings = BuildSettings::getInstance();
-    const std::string query = "?appid=" + settings->getMakerAppId();
+    const std::string query = std::string("?") + wire::kAppIdQueryKey + "=" + settings->getMakerAppId();
     auto* request = new HttpRequest();
     if (tag == kConfigAfterPurchase || tag == kConfigAtLaunch) {
         setMarketHitted(true);
-        request->setUrl(settings->getConfigServiceUrl() + "/appconfig/marketing.php" + query);
+        request->setUrl(settings->getConfigServiceUrl() + wire::kMarketingPath + query);
         request->setRequestType(HttpRequest::Type::GET);
         request->setResponseCallback([](HttpClient* client, HttpResponse* response) {
             if (ServerData* data = getInstanceIfCreated()) data->serverCB(client, response);
         });
     } else if (tag == kNotificationTemplates) {
-        request->setUrl(settings->getConfigServiceUrl() + "/appconfig/get_notif_templates.php" + query);
+        request->setUrl(settings->getConfigServiceUrl() + wire::kNotificationTemplatesPath + query);
         request->setRequestType(HttpRequest::Type::POST);
         request->setRequestData(params.data(), params.size());
         request->setResponseCallback([](HttpClient* client, HttpResponse* response) {
@@ -201,36 +203,36 @@ bool ServerData::applyConfigurationText(const std::string& body) {
 
 void ServerData::setVariablesFromJSON(const Value& configuration) {
     const ValueMap& object = configuration.asValueMap();
-    setserver_show_special_popup(boolOf(object, "server_show_special_popup"));
-    setserver_show_special_popup_2(boolOf(object, "server_show_special_popup_2"));
-    setserver_buy_page(longOf(object, "server_buy_page", "1"));
-    setserver_real_money_show(longOf(object, "server_real_money_show", "0"));
-    setserver_after_xgames_show_specialpopup(longOf(object, "server_after_xgames_show_specialpopup", "0"));
-    setserver_machine_order(longOf(object, "server_machine_order", "0"));
+    setserver_show_special_popup(boolOf(object, config::kShowSpecialPopup));
+    setserver_show_special_popup_2(boolOf(object, config::kShowSpecialPopup2));
+    setserver_buy_page(longOf(object, config::kBuyPage, "1"));
+    setserver_real_money_show(longOf(object, config::kRealMoneyShow, "0"));
+    setserver_after_xgames_show_specialpopup(longOf(object, config::kAfterXGamesShowSpecialPopup, "0"));
+    setserver_machine_order(longOf(object, config::kMachineOrder, "0"));
     setserver_machine_tunning_level(
-        uint64_t(numberOf(textOf(object, "server_machine_tunning_level", "10000"))));
-    setserver_machine_tunning_buyer(longOf(object, "server_machine_tunning_buyer", "0"));
-    setserver_machine_tunning_loyal_user(longOf(object, "server_machine_tunning_loyal_user", "0"));
-    setserver_buypopup_frequency(longOf(object, "server_buypopup_frequency", "0"));
-    setserver_frequency_of_ads(longOf(object, "server_frequency_of_ads", "0"));
-    setserver_happy_hours(intOf(object, "server_happy_hour", "0"));
-    int falseWin = intOf(object, "server_false_win", "10");
+        uint64_t(numberOf(textOf(object, config::kMachineTunningLevel, "10000"))));
+    setserver_machine_tunning_buyer(longOf(object, config::kMachineTunningBuyer, "0"));
+    setserver_machine_tunning_loyal_user(longOf(object, config::kMachineTunningLoyalUser, "0"));
+    setserver_buypopup_frequency(longOf(object, config::kBuyPopupFrequency, "0"));
+    setserver_frequency_of_ads(longOf(object, config::kFrequencyOfAds, "0"));
+    setserver_happy_hours(intOf(object, config::kHappyHour, "0"));
+    int falseWin = intOf(object, config::kFalseWin, "10");
     if (falseWin != 0 && falseWin <= 2) falseWin = 10;
     setserver_false_win(falseWin);
 
-    setserver_real_money_url(textOf(object, "server_real_money_url", ""));
-    setserver_country(textOf(object, "server_country", ""));
-    setserver_deal_nonbuyer_flag(textOf(object, "server_deal_nonbuyer_flag", ""));
-    setserver_deal_nonbuyer_image(textOf(object, "server_deal_nonbuyer_image", ""));
-    setserver_deal_nonbuyer_coins(textOf(object, "server_deal_nonbuyer_coins", ""));
-    setserver_deal_nonbuyer_product(textOf(object, "server_deal_nonbuyer_product", ""));
-    setserver_deal_buyer_flag(textOf(object, "server_deal_buyer_flag", "2"));
-    setserver_deal_buyer_image(textOf(object, "server_deal_buyer_image", ""));
-    setserver_deal_buyer_coins(textOf(object, "server_deal_buyer_coins", ""));
-    setserver_deal_buyer_product(textOf(object, "server_deal_buyer_product", ""));
-    setserver_banner_advertisement(textOf(object, "server_banner_advertisement", "F"));
-    setserver_cover_advertisement(textOf(object, "server_cover_advertisement", ""));
-    setserver_inside_advertisement(textOf(object, "server_inside_advertisement", ""));
+    setserver_real_money_url(textOf(object, config::kRealMoneyUrl, ""));
+    setserver_country(textOf(object, config::kCountry, ""));
+    setserver_deal_nonbuyer_flag(textOf(object, config::kDealNonBuyerFlag, ""));
+    setserver_deal_nonbuyer_image(textOf(object, config::kDealNonBuyerImage, ""));
+    setserver_deal_nonbuyer_coins(textOf(object, config::kDealNonBuyerCoins, ""));
+    setserver_deal_nonbuyer_product(textOf(object, config::kDealNonBuyerProduct, ""));
+    setserver_deal_buyer_flag(textOf(object, config::kDealBuyerFlag, "2"));
+    setserver_deal_buyer_image(textOf(object, config::kDealBuyerImage, ""));
+    setserver_deal_buyer_coins(textOf(object, config::kDealBuyerCoins, ""));
+    setserver_deal_buyer_product(textOf(object, config::kDealBuyerProduct, ""));
+    setserver_banner_advertisement(textOf(object, config::kBannerAdvertisement, "F"));
+    setserver_cover_advertisement(textOf(object, config::kCoverAdvertisement, ""));
+    setserver_inside_advertisement(textOf(object, config::kInsideAdvertisement, ""));
 
     UserDefault* store = UserDefault::getInstance();
     if (sameIgnoringCase(getserver_cover_advertisement(), "L") && store->getIntegerForKey("level", 0) >= 5)
