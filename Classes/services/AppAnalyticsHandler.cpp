@@ -6,6 +6,7 @@
 
 #include "app/BuildSettings.h"
 #include "engine/app/Shutdown.h"
+#include "engine/base/JsonString.h"
 #include "engine/base/Log.h"
 #include "engine/json/Json.h"
 #include "engine/storage/UserDefault.h"
@@ -24,6 +25,26 @@ AppAnalyticsHandler* g_instance = nullptr;
 
 UserDefault* store() {
     return UserDefault::getInstance();
+}
+
+// Text that is not UTF-8 cannot be written as JSON (the writer would leave the entry out): each byte
+// that does not start a valid UTF-8 sequence is written as \xNN instead, the rest as it was.
+std::string escapedUtf8(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t codePoint = 0;
+        size_t length = decodeUtf8(text, i, &codePoint);
+        if (length == 0) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(text[i]));
+            out += escape;
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    return out;
 }
 
 std::string u64Text(uint64_t value) {
@@ -382,6 +403,19 @@ std::string AppAnalyticsHandler::buildAnalyticsRecord(bool appState) {
                     {"unique_id", uniqueId_},
                     {"app_version", appVersion_},
                     {"app_state", appState ? "1" : "0"}};
+    // The ids and names come from the device and the store as they were written there; one that is
+    // not UTF-8 would silently drop out of the record. It is sent escaped, and the log says so.
+    for (auto& [key, value] : record) {
+        if (value.getType() != Value::Type::STRING || isValidUtf8(value.asString())) continue;
+        const std::string escaped = escapedUtf8(value.asString());
+        if (key == "security_token") {
+            log("AppAnalyticsHandler: the security token is not UTF-8; sent with its bytes escaped");
+        } else {
+            log("AppAnalyticsHandler: \"%s\" is not UTF-8; sent with its bytes escaped as %s", key.c_str(),
+                escaped.c_str());
+        }
+        value = Value(escaped);
+    }
     return json::write(Value(std::move(record)), true);
 }
 

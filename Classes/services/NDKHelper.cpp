@@ -62,16 +62,27 @@ void NDKHelper::postMessageFromNative(const char* json) {
 }
 
 bool NDKHelper::receiveMessage(const std::string& json) {
+    // The JSON reader steps over a raw NUL between tokens, while the log (and the Java side's own
+    // strings) end at it: what would be handled is not what was logged. No real message holds one.
+    if (json.find('\0') != std::string::npos) {
+        log("NDKHelper: a bridge message holding a NUL byte (at offset %zu of %zu) is refused: %s",
+            json.find('\0'), json.size(), json.c_str());
+        return false;
+    }
     log(" jsonString %s ", json.c_str());
     Value root;
     std::string error;
     if (!json::parse(json, root, &error)) {
-        // "line 1, column 9: text" is printed as "error: on line 1: text".
+        // "line 1, column 9: text" is printed as "error: on line 1: text"; a reason that has no
+        // place in the text is said as a sentence about the message.
         const size_t column = error.find(", column ");
         const size_t text = error.find(": ");
-        if (error.rfind("line ", 0) == 0 && column != std::string::npos && text != std::string::npos)
+        if (error.rfind("line ", 0) == 0 && column != std::string::npos && text != std::string::npos) {
             error = error.substr(0, column) + error.substr(text);
-        std::fprintf(stderr, "error: on %s\n", error.c_str());
+            std::fprintf(stderr, "error: on %s\n", error.c_str());
+        } else {
+            std::fprintf(stderr, "error: the bridge message is %s\n", error.c_str());
+        }
         return false;
     }
     if (root.getType() != Value::Type::MAP) {

@@ -148,6 +148,14 @@ void HttpClient::deliver(unsigned id, TransportResult result) {
     HttpRequest* request = found->second;
     pending_.erase(found);
 
+    // A status line such as "HTTP/2444444444 10" is no answer at all, whatever the transfer said
+    // (libcurl reports it as a finished transfer with the code it managed to read, even -1).
+    if (result.responseCode != 0 && (result.responseCode < 100 || result.responseCode > 599)) {
+        result.error = "invalid HTTP status " + std::to_string(result.responseCode);
+        result.succeeded = false;
+        result.responseCode = 0;
+        result.body.clear();
+    }
     if (!result.succeeded) {
         engine::log("HttpClient: %s failed: %s", loggableUrl(request->getUrl()).c_str(),
                     result.error.c_str());

@@ -154,10 +154,48 @@ DesktopGame::~DesktopGame() {
     shutdownEngine();
 }
 
+namespace {
+
+// A script is a few hundred lines written by hand; anything near this size is not one.
+constexpr long long kMaxScriptBytes = 4 * 1024 * 1024;
+
+// The script file, read whole. Only a regular file of at most kMaxScriptBytes is read: a device
+// (/dev/zero, /dev/urandom), a pipe or a huge file would never end or fill the memory. A folder
+// says so as the system does.
+bool readScriptFile(const std::string& path, std::string& text, std::string& reason) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        reason = std::strerror(EISDIR);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        reason = "not a regular file";
+        return false;
+    }
+    if (status.st_size > kMaxScriptBytes) {
+        reason = "larger than " + std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MB";
+        return false;
+    }
+    if (!readFile(path, text, reason)) return false;
+    // It may have grown since it was looked at.
+    if (static_cast<long long>(text.size()) > kMaxScriptBytes) {
+        text.clear();
+        reason = "larger than " + std::to_string(kMaxScriptBytes / (1024 * 1024)) + " MB";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool DesktopGame::loadScript(std::string& error) {
     if (options_.scriptFile.empty()) return true;
     std::string text, reason;
-    if (!readFile(options_.scriptFile, text, reason)) {
+    if (!readScriptFile(options_.scriptFile, text, reason)) {
         error = "cannot read the script " + options_.scriptFile + ": " + reason;
         return false;
     }

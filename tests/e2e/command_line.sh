@@ -45,6 +45,20 @@ status=$?
 [ "$status" -eq 1 ] || fail "a folder as the script exits $status"
 [ "$(cat "$work/err")" = "cardoria: cannot read the script $work/folder: Is a directory" ] || fail "a folder as the script says '$(cat "$work/err")'"
 
+# Devices and huge files are refused before anything is read: /dev/zero used to fill the memory
+# and /dev/urandom never ended. `timeout` turns a hang back into a failure.
+truncate -s 5M "$work/huge.txt"
+for script in /dev/zero /dev/urandom "$work/huge.txt"; do
+  timeout 20 "$game" --headless --data-dir "$work/data" --script "$script" >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "$script as the script exits $status"
+  case "$script" in
+    /dev/*) reason="not a regular file" ;;
+    *) reason="larger than 4 MB" ;;
+  esac
+  [ "$(cat "$work/err")" = "cardoria: cannot read the script $script: $reason" ] || fail "$script as the script says '$(cat "$work/err")'"
+done
+
 "$game" --headless --data-dir "$work/data" --time 1e20 >"$work/out" 2>"$work/err"
 status=$?
 [ "$status" -eq 1 ] || fail "--time 1e20 exits $status"

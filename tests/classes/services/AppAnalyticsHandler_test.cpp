@@ -95,6 +95,30 @@ TEST_F(AppAnalyticsTest, PostGoesToTheMainActivityAndItsLogLineHasNoToken) {
     EXPECT_TRUE(logged);
 }
 
+// Stored ids that are not UTF-8 used to drop "unique_id" and "device_uid" from the record without a
+// word; they are sent with the stray bytes escaped, and the log says which entry and why.
+TEST_F(AppAnalyticsTest, IdsThatAreNotUtf8AreSentEscapedAndTheLogSaysSo) {
+    store()->setStringForKey("uniqueId", "dev\xFF\xFE-1");
+    store()->setStringForKey("device_unique_id", "caf\xC3\xA9\xC3");
+    AppAnalyticsHandler::destroyInstance();
+    profile = AppAnalyticsHandler::getInstance();
+    std::vector<std::string> lines;
+    engine::logging::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    ValueMap posted = record(true);
+    engine::logging::setSink(nullptr);
+    EXPECT_EQ(posted.at("unique_id"), Value("dev\\xFF\\xFE-1"));
+    EXPECT_EQ(posted.at("device_uid"), Value("caf\xC3\xA9\\xC3"));
+    int reasons = 0;
+    for (const std::string& line : lines) {
+        if (line.find("is not UTF-8") == std::string::npos) continue;
+        ++reasons;
+        EXPECT_TRUE(line.find("\"unique_id\"") != std::string::npos ||
+                    line.find("\"device_uid\"") != std::string::npos)
+            << line;
+    }
+    EXPECT_EQ(reasons, 2);
+}
+
 TEST_F(AppAnalyticsTest, BonusCoinsReplaceTheArrearsWithinTheIntRangeOnly) {
     const struct {
         const char* bonus;

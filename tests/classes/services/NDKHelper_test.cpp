@@ -113,6 +113,31 @@ TEST_F(NDKHelperTest, DropsTextThatIsNotAMessage) {
     EXPECT_TRUE(received.empty());
 }
 
+// A raw NUL between the tokens of a message was stepped over by the reader, so a message whose
+// logged text ended at the NUL still granted its coins. Such a message is refused, and the log says
+// so; a nesting too deep for the reader is said as a sentence on the error stream.
+TEST_F(NDKHelperTest, RefusesAMessageHoldingANulAndSaysWhyADeepOneIsRefused) {
+    record("test", "assignrFromNative", "reward");
+    std::vector<std::string> logged;
+    engine::logging::setSink([&logged](const std::string& line) { logged.push_back(line); });
+    const std::string withNul =
+        std::string(R"({"calling_method_name":"assignrFromNative","calling_method_params":{"Rewards":5)") +
+        '\0' + "}}";
+    EXPECT_FALSE(NDKHelper::receiveMessage(withNul));
+    const std::string deep = R"({"calling_method_name":"assignrFromNative","calling_method_params":)" +
+                             std::string(600, '[') + std::string(600, ']') + "}";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(NDKHelper::receiveMessage(deep));
+    const std::string errors = testing::internal::GetCapturedStderr();
+    engine::logging::setSink(nullptr);
+    runFrames(2);
+    EXPECT_TRUE(received.empty());
+    ASSERT_FALSE(logged.empty());
+    EXPECT_NE(logged[0].find("NUL byte"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("refused"), std::string::npos) << logged[0];
+    EXPECT_EQ(errors, "error: the bridge message is nested deeper than 512 levels\n");
+}
+
 TEST_F(NDKHelperTest, MessagesFromOtherThreadsAreHandledOnTheMainLoop) {
     record("test", "ping", "ping");
     std::thread javaThread([] {

@@ -308,6 +308,68 @@ TEST_F(HttpClientTest, ShuttingDownDropsCallbacksAndReleasesRequests) {
     EXPECT_TRUE(deliveries_.empty());
 }
 
+// A server that answers every connection with the same raw bytes and closes.
+class RawAnswerServer {
+public:
+    explicit RawAnswerServer(std::string answer) : answer_(std::move(answer)) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(listener_, 4);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            int connection = accept(listener_, nullptr, nullptr);
+            if (connection < 0) return;
+            char buffer[4096];
+            std::string head;
+            while (head.find("\r\n\r\n") == std::string::npos) {
+                ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+                if (got <= 0) break;
+                head.append(buffer, size_t(got));
+            }
+            send(connection, answer_.data(), answer_.size(), MSG_NOSIGNAL);
+            shutdown(connection, SHUT_RDWR);
+            close(connection);
+        });
+    }
+    ~RawAnswerServer() {
+        shutdown(listener_, SHUT_RDWR);
+        close(listener_);
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/appconfig/x"; }
+
+private:
+    std::string answer_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// Status lines found by fuzzing: libcurl read the code as -1 or 444444444 and called the transfer
+// done. A code outside 100..599 is a failed request with no body and code 0.
+TEST_F(HttpClientTest, AStatusOutsideTheHttpRangeIsAFailedRequest) {
+    const char* statusLines[] = {"HTTP/2444444444444444444444410 OK", "HTTP/2444444444 10", "HTTP/1.1 99 Low",
+                                 "HTTP/1.1 600 High", "HTTP/1.1 2147483648 OK"};
+    for (const char* statusLine : statusLines) {
+        SCOPED_TRACE(statusLine);
+        deliveries_.clear();
+        RawAnswerServer server(std::string(statusLine) + "\r\nContent-Length: 4\r\n\r\nbody");
+        send(makeRequest(server.url()));
+        pumpUntil(1);
+        ASSERT_EQ(deliveries_.size(), 1u);
+        EXPECT_FALSE(deliveries_[0].succeeded) << deliveries_[0].code;
+        EXPECT_GE(deliveries_[0].code, 0);
+        EXPECT_LE(deliveries_[0].code, 599);
+        EXPECT_FALSE(deliveries_[0].error.empty());
+        EXPECT_TRUE(deliveries_[0].body.empty());
+    }
+}
+
 TEST_F(HttpClientTest, CertificatesAreChecked) {
     if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl tool";
     char pattern[] = "/tmp/cardoria-tls-XXXXXX";
