@@ -118,6 +118,15 @@ bool BuildSettings::loadFromText(const std::string& json, std::string& error) {
             }
         }
     }
+    // The one optional key: a build for the stores trusts the system's authorities.
+    auto caFile = members.find("ca_file");
+    if (caFile != members.end()) {
+        if (caFile->second.getType() != engine::Value::Type::STRING || caFile->second.asString().empty()) {
+            error = "\"ca_file\" is not the name of a file";
+            return false;
+        }
+        next.caFile_ = caFile->second.asString();
+    }
     if (next.securityToken_.size() != kSecurityTokenLength) {
         error = "\"security_token\" must be " + std::to_string(kSecurityTokenLength) + " characters long";
         return false;

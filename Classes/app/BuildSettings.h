@@ -12,7 +12,8 @@ public:
     static void destroyInstance();
 
     // Reads the settings file. On failure returns false with the reason in `error` and keeps the
-    // values held before. Every key must be present as text; the service, probe, web site and store
+    // values held before. Every key but "ca_file" must be present as text ("ca_file", when present,
+    // must be text naming a file); the service, probe, web site and store
     // addresses must be http or https URLs (a trailing '/' is dropped) and the token must be 14
     // characters long.
     bool loadFromFile(const std::string& path, std::string& error);
@@ -42,6 +43,9 @@ public:
     // The ad network's account.
     const std::string& getAdAppId() const { return adAppId_; }
     const std::string& getAdAppSignature() const { return adAppSignature_; }
+    // The certificate authorities (a PEM file) https answers are checked against; optional, empty
+    // when the settings name none (the system's store is used then).
+    const std::string& getCaFile() const { return caFile_; }
 
     static constexpr size_t kSecurityTokenLength = 14;
 
@@ -62,4 +66,5 @@ private:
     std::string mainActivityClass_;
     std::string adAppId_;
     std::string adAppSignature_;
+    std::string caFile_;
 };

@@ -77,8 +77,9 @@ TransportResult CurlHttpTransport::perform(const TransportRequest& request, cons
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    if (!request.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, request.caFile.c_str());
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -115,6 +116,8 @@ TransportResult CurlHttpTransport::perform(const TransportRequest& request, cons
         result.error = "cancelled";
     } else if (code != CURLE_OK) {
         result.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    } else if (!request.followRedirects && result.responseCode >= 300 && result.responseCode <= 399) {
+        result.error = "redirect refused (HTTP status " + std::to_string(result.responseCode) + ")";
     } else if (result.responseCode < 200 || result.responseCode > 299) {
         result.error = "HTTP status " + std::to_string(result.responseCode);
     } else {

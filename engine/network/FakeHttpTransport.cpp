@@ -16,7 +16,7 @@ void FakeHttpTransport::respond(const std::string& urlPrefix, Answer answer) {
 TransportResult FakeHttpTransport::perform(const TransportRequest& request, const std::atomic<bool>&) {
     requests_.push_back(Recorded{request.url, request.type,
                                  std::string(request.body.begin(), request.body.end()), request.headers,
-                                 request.tag});
+                                 request.tag, request.followRedirects});
     const Answer* answer = &fallback_;
     size_t longest = 0;
     for (const auto& entry : answers_) {

@@ -20,6 +20,7 @@ public:
         std::string body;
         std::vector<std::string> headers;
         std::string tag;
+        bool followRedirects = true;
         const char* method() const { return type == HttpRequest::Type::POST ? "POST" : "GET"; }
     };
 

@@ -82,6 +82,8 @@ void HttpClient::send(HttpRequest* request) {
     job.request.connectTimeoutMs = connectTimeoutMs_;
     job.request.totalTimeoutMs = totalTimeoutMs_;
     job.request.maxResponseSize = maxResponseSize_;
+    job.request.followRedirects = request->getFollowRedirects();
+    job.request.caFile = caFile_;
 
     if (job.request.url.empty()) {
         TransportResult result;

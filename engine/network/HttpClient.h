@@ -52,6 +52,10 @@ public:
     // Longest body accepted (default 4 MiB); a longer one makes the request fail.
     void setMaxResponseSize(size_t bytes) { maxResponseSize_ = bytes; }
     size_t getMaxResponseSize() const { return maxResponseSize_; }
+    // The certificate authorities https answers are checked against (a PEM file); empty (the
+    // default) trusts the system's store. Checks are never switched off.
+    void setCaFile(const std::string& path) { caFile_ = path; }
+    const std::string& getCaFile() const { return caFile_; }
 
     // Replaces how requests are carried (nullptr: libcurl again). Requests already sent finish on
     // the transport they were sent with.
@@ -82,6 +86,7 @@ private:
     long connectTimeoutMs_ = 10000;
     long totalTimeoutMs_ = 30000;
     size_t maxResponseSize_ = 4 * 1024 * 1024;
+    std::string caFile_;
 
     // Main thread only.
     std::map<unsigned, HttpRequest*> pending_;

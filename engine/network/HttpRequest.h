@@ -40,6 +40,10 @@ public:
     const HttpResponseCallback& getResponseCallback() const { return callback_; }
     void setTag(const std::string& tag) { tag_ = tag; }
     const std::string& getTag() const { return tag_; }
+    // Whether a redirect is followed (default yes). A request that must reach exactly the address it
+    // names (a purchase verification) turns it off: a redirect then answers as a failure.
+    void setFollowRedirects(bool follow) { followRedirects_ = follow; }
+    bool getFollowRedirects() const { return followRedirects_; }
 
 private:
     std::string url_;
@@ -48,6 +52,7 @@ private:
     std::vector<std::string> headers_;
     HttpResponseCallback callback_;
     std::string tag_;
+    bool followRedirects_ = true;
 };
 
 }  // namespace network

@@ -19,6 +19,9 @@ struct TransportRequest {
     long connectTimeoutMs = 10000;
     long totalTimeoutMs = 30000;
     size_t maxResponseSize = 4 * 1024 * 1024;
+    bool followRedirects = true;
+    // Certificate authorities trusted for https (a PEM file); empty: the system's store.
+    std::string caFile;
 };
 
 struct TransportResult {

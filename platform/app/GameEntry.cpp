@@ -5,6 +5,7 @@
 #include "app/BuildSettings.h"
 #include "app/GameApp.h"
 #include "engine/app/Shutdown.h"
+#include "engine/network/HttpClient.h"
 #include "platform/app/GameHooks.h"
 #include "platform/desktop/DesktopAdNetwork.h"
 #include "platform/desktop/DesktopNativePeer.h"
@@ -47,7 +48,11 @@ GameParts cardoriaGameParts() {
         return new GameApp();
     };
     parts.loadSettings = [](const std::string& file, std::string& error) {
-        return BuildSettings::getInstance()->loadFromFile(file, error);
+        BuildSettings* settings = BuildSettings::getInstance();
+        if (!settings->loadFromFile(file, error)) return false;
+        // The authorities https answers are checked against: the settings' own, or the system's.
+        engine::network::HttpClient::getInstance()->setCaFile(settings->getCaFile());
+        return true;
     };
     parts.hooks = gameScriptHooks();
     return parts;

@@ -60,6 +60,25 @@ TEST_F(BuildSettingsTest, LoadsEveryKeyAndHidesTheToken) {
     EXPECT_EQ(settings->getAdAppId(), "ad-id");
     EXPECT_EQ(settings->getAdAppSignature(), "ad-signature");
     EXPECT_EQ(engine::logging::redact("token=abcdefghij1234&x=1"), "token=&x=1");
+    EXPECT_EQ(settings->getCaFile(), "") << "no authority file named: the system's store";
+}
+
+// The authority file is the one key a settings file may leave out; named, it must be text.
+TEST_F(BuildSettingsTest, TheCertificateAuthorityFileIsOptional) {
+    BuildSettings* settings = BuildSettings::getInstance();
+    std::string error;
+    auto fields = kGood;
+    fields["ca_file"] = "/etc/cardoria/test-ca.pem";
+    ASSERT_TRUE(settings->loadFromText(toJson(fields), error)) << error;
+    EXPECT_EQ(settings->getCaFile(), "/etc/cardoria/test-ca.pem");
+    ASSERT_TRUE(settings->loadFromText(toJson(kGood), error)) << error;
+    EXPECT_EQ(settings->getCaFile(), "") << "a file without it trusts the system's store again";
+    std::string json = toJson(kGood);
+    json.insert(json.size() - 1, ",\"ca_file\":5");
+    EXPECT_FALSE(settings->loadFromText(json, error));
+    EXPECT_NE(error.find("\"ca_file\" is not the name of a file"), std::string::npos) << error;
+    fields["ca_file"] = "";
+    EXPECT_FALSE(settings->loadFromText(toJson(fields), error));
 }
 
 TEST_F(BuildSettingsTest, RefusesBadFilesAndKeepsWhatItHad) {

@@ -376,8 +376,9 @@ TEST_F(HttpClientTest, CertificatesAreChecked) {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string folder = pattern;
     const std::string make =
-        "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout " + folder +
-        "/key.pem -out " + folder + "/cert.pem >/dev/null 2>&1";
+        "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 "
+        "-days 1 -keyout " +
+        folder + "/key.pem -out " + folder + "/cert.pem >/dev/null 2>&1";
     ASSERT_EQ(std::system(make.c_str()), 0);
     httplib::SSLServer tls((folder + "/cert.pem").c_str(), (folder + "/key.pem").c_str());
     tls.Get("/config",
@@ -385,16 +386,60 @@ TEST_F(HttpClientTest, CertificatesAreChecked) {
     int tlsPort = tls.bind_to_any_port("127.0.0.1");
     std::thread tlsThread([&] { tls.listen_after_bind(); });
     while (!tls.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::string base = "https://127.0.0.1:" + std::to_string(tlsPort);
 
-    send(makeRequest("https://127.0.0.1:" + std::to_string(tlsPort) + "/config"));
+    send(makeRequest(base + "/config"));
     pumpUntil(1);
+    // The test's own authority is trusted once it is named; the checks stay on, so a certificate
+    // for another host name still fails.
+    HttpClient::getInstance()->setCaFile(folder + "/cert.pem");
+    HttpRequest* trusted = makeRequest(base + "/config");
+    trusted->setTag("trusted");
+    send(trusted);
+    HttpRequest* otherHost = makeRequest("https://localhost:" + std::to_string(tlsPort) + "/config");
+    otherHost->setTag("other host");
+    send(otherHost);
+    pumpUntil(3);
     tls.stop();
     tlsThread.join();
     std::filesystem::remove_all(folder);
-    ASSERT_EQ(deliveries_.size(), 1u);
+    ASSERT_EQ(deliveries_.size(), 3u);
     EXPECT_FALSE(deliveries_[0].succeeded) << "a self-signed certificate must not be trusted";
     EXPECT_TRUE(deliveries_[0].body.empty());
     EXPECT_FALSE(deliveries_[0].error.empty());
+    auto byTag = [this](const std::string& tag) {
+        return *std::find_if(deliveries_.begin(), deliveries_.end(),
+                             [&](const Delivery& d) { return d.tag == tag; });
+    };
+    EXPECT_TRUE(byTag("trusted").succeeded) << byTag("trusted").error;
+    EXPECT_EQ(byTag("trusted").body, "secret");
+    EXPECT_FALSE(byTag("other host").succeeded) << "the host name is still checked";
+}
+
+// A request that follows no redirect gets the redirect as a failure, with its status, and nothing
+// from where it points; the same request following redirects reaches the end.
+TEST_F(HttpClientTest, ARequestThatFollowsNoRedirectFailsOnOne) {
+    HttpRequest* strict = makeRequest(url("/redirect-ok"));
+    strict->setFollowRedirects(false);
+    strict->setTag("strict");
+    send(strict);
+    HttpRequest* plain = makeRequest(url("/redirect-ok"));
+    plain->setTag("plain");
+    send(plain);
+    pumpUntil(2);
+    ASSERT_EQ(deliveries_.size(), 2u);
+    for (const Delivery& d : deliveries_) {
+        SCOPED_TRACE(d.tag);
+        if (d.tag == "strict") {
+            EXPECT_FALSE(d.succeeded);
+            EXPECT_EQ(d.code, 302);
+            EXPECT_NE(d.error.find("redirect refused"), std::string::npos) << d.error;
+            EXPECT_EQ(d.body.find("server_buy_page"), std::string::npos);
+        } else {
+            EXPECT_TRUE(d.succeeded);
+            EXPECT_EQ(d.body, "[{\"server_buy_page\":\"2\"}]");
+        }
+    }
 }
 
 TEST_F(HttpClientTest, FakeTransportRecordsAndTheNextFrameAnswers) {
