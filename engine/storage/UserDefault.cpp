@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 
 std::mutex g_instanceMutex;
 UserDefault* g_instance = nullptr;
+std::atomic<void (*)(const char*)> g_setObserver{nullptr};
 
 std::string& storePath() {
     static std::string path = "settings.sqlite";
@@ -658,6 +659,10 @@ struct UserDefault::Impl {
     // Sets the store refused (the disk filled up): kept here, read back from here and written again
     // at the next set. An Unknown kind stands for a delete.
     std::map<std::string, StoredValue> unsaved;
+    // Sets of the batch under way (beginBatch), stored together when it commits; an Unknown kind
+    // stands for a delete.
+    int batchDepth = 0;
+    std::map<std::string, StoredValue> batched;
     bool writeFailureReported = false;
     Checkpointer checkpointer;
 
@@ -679,6 +684,10 @@ struct UserDefault::Impl {
     };
 
     void close() {
+        if (batchDepth > 0) {
+            batchDepth = 1;
+            commitBatch();
+        }
         if (db && !unsaved.empty()) {
             retryUnsaved();
             if (!unsaved.empty())
@@ -823,6 +832,12 @@ struct UserDefault::Impl {
 
     bool read(const char* key, StoredValue* out) {
         if (!key || !ensureOpen()) return false;
+        auto pending = batched.find(key);
+        if (pending != batched.end()) {
+            if (pending->second.kind == Kind::Unknown) return false;
+            *out = pending->second;
+            return true;
+        }
         auto waiting = unsaved.find(key);
         if (waiting != unsaved.end()) {
             if (waiting->second.kind == Kind::Unknown) return false;
@@ -904,26 +919,71 @@ struct UserDefault::Impl {
         return code;
     }
 
-    void retryUnsaved() {
-        for (auto it = unsaved.begin(); it != unsaved.end();) {
-            if (store(it->first, it->second) != SQLITE_DONE) return;
-            it = unsaved.erase(it);
+    // Stores every value in one transaction; SQLITE_DONE when all of them are stored, otherwise
+    // the code of the refusal and none of them is.
+    int storeAll(const std::map<std::string, StoredValue>& values) {
+        if (values.size() == 1) return store(values.begin()->first, values.begin()->second);
+        int code = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return code;
+        for (const auto& entry : values) {
+            code = store(entry.first, entry.second);
+            if (code != SQLITE_DONE) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return code;
+            }
         }
+        code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return code;
+        }
+        return SQLITE_DONE;
+    }
+
+    // What the disk refused goes again as one transaction: a refused batch stays whole.
+    void retryUnsaved() {
+        if (unsaved.empty()) return;
+        if (storeAll(unsaved) == SQLITE_DONE) unsaved.clear();
+    }
+
+    void commitBatch() {
+        if (batchDepth == 0) return;
+        if (--batchDepth > 0 || batched.empty()) return;
+        std::map<std::string, StoredValue> values;
+        values.swap(batched);
+        if (!ensureOpen()) return;
+        // Earlier refused sets join the batch: they are older, the batch's own values win.
+        for (auto& entry : unsaved) values.emplace(entry.first, entry.second);
+        int code = storeAll(values);
+        if (code == SQLITE_DONE) {
+            unsaved.clear();
+            return;
+        }
+        refused(values.begin()->first.c_str(), code);
+        for (auto& entry : values) unsaved[entry.first] = entry.second;
     }
 
     // Writes a set (or a delete) at once. One the store refuses is kept, read back from memory and
     // tried again with the next set; the player hears of it once.
     void write(const char* key, const StoredValue& v) {
         if (!key || !ensureOpen()) return;
+        if (batchDepth > 0) {
+            batched[key] = v;
+            return;
+        }
         int code = store(key, v);
         if (code == SQLITE_DONE) {
             unsaved.erase(key);
             retryUnsaved();
             return;
         }
+        unsaved[key] = v;
+        refused(key, code);
+    }
+
+    void refused(const char* key, int code) {
         std::string reason = sqliteReason(db, code);
         int systemError = sqlite3_system_errno(db);
-        unsaved[key] = v;
         if (!writeFailureReported) {
             writeFailureReported = true;
             engine::log(
@@ -978,6 +1038,13 @@ UserDefault::UserDefault() : impl_(new Impl) {}
 UserDefault::~UserDefault() {
     delete impl_;
 }
+
+namespace {
+// Runs under the store's lock: an observer must not call the store.
+void notifySet(const char* key) {
+    if (auto observer = g_setObserver.load()) observer(key);
+}
+}  // namespace
 
 // Every call: notices first (shown after the lock is let go), then the lock.
 #define STORE_CALL                    \
@@ -1035,6 +1102,7 @@ void UserDefault::setBoolForKey(const char* key, bool value) {
     v.kind = Kind::Bool;
     v.integer = value ? 1 : 0;
     impl_->write(key, v);
+    notifySet(key);
 }
 
 void UserDefault::setIntegerForKey(const char* key, int value) {
@@ -1043,6 +1111,7 @@ void UserDefault::setIntegerForKey(const char* key, int value) {
     v.kind = Kind::Integer;
     v.integer = value;
     impl_->write(key, v);
+    notifySet(key);
 }
 
 void UserDefault::setFloatForKey(const char* key, float value) {
@@ -1051,6 +1120,7 @@ void UserDefault::setFloatForKey(const char* key, float value) {
     v.kind = Kind::Float;
     v.real = value;
     impl_->write(key, v);
+    notifySet(key);
 }
 
 void UserDefault::setDoubleForKey(const char* key, double value) {
@@ -1059,6 +1129,7 @@ void UserDefault::setDoubleForKey(const char* key, double value) {
     v.kind = Kind::Double;
     v.real = value;
     impl_->write(key, v);
+    notifySet(key);
 }
 
 void UserDefault::setStringForKey(const char* key, const std::string& value) {
@@ -1067,6 +1138,7 @@ void UserDefault::setStringForKey(const char* key, const std::string& value) {
     v.kind = Kind::Text;
     v.text = value;
     impl_->write(key, v);
+    notifySet(key);
 }
 
 void UserDefault::setDataForKey(const char* key, const std::vector<unsigned char>& value) {
@@ -1082,6 +1154,21 @@ void UserDefault::setDataForKey(const char* key, const void* bytes, size_t size)
         v.bytes.assign(first, first + size);
     }
     impl_->write(key, v);
+    notifySet(key);
+}
+
+void UserDefault::beginBatch() {
+    STORE_CALL;
+    ++impl_->batchDepth;
+}
+
+void UserDefault::commitBatch() {
+    STORE_CALL;
+    impl_->commitBatch();
+}
+
+void UserDefault::setSetObserver(void (*observer)(const char* key)) {
+    g_setObserver = observer;
 }
 
 bool UserDefault::hasKey(const char* key) {
@@ -1093,6 +1180,7 @@ bool UserDefault::hasKey(const char* key) {
 void UserDefault::deleteValueForKey(const char* key) {
     STORE_CALL;
     impl_->write(key, StoredValue());
+    notifySet(key);
 }
 
 bool UserDefault::isPersistent() {

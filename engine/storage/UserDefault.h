@@ -47,6 +47,29 @@ public:
     void setDataForKey(const char* key, const std::vector<unsigned char>& value);
     void setDataForKey(const char* key, const void* bytes, size_t size);
 
+    // Sets that belong together (a purchase's credit and its cleared receipt): the sets and
+    // deletes between beginBatch() and the matching commitBatch() are read back at once but
+    // stored in one transaction when the outermost commitBatch() runs, so a process killed
+    // before it keeps none of them and one killed after it all of them. Batches nest. A batch the
+    // disk refuses is kept whole and written again, whole, with the next set.
+    void beginBatch();
+    void commitBatch();
+    // The same as a scope: begins in its constructor, commits in its destructor.
+    class Batch {
+    public:
+        explicit Batch(UserDefault* store) : store_(store) { store_->beginBatch(); }
+        ~Batch() { store_->commitBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        UserDefault* store_;
+    };
+
+    // Called with the key after each set or delete was taken (stored, or held in a batch); for
+    // tests that stop the process in the middle of a change. nullptr removes it.
+    static void setSetObserver(void (*observer)(const char* key));
+
     bool hasKey(const char* key);
     void deleteValueForKey(const char* key);
     // Nothing to do: every set is already on disk. Kept for callers that flush out of habit.

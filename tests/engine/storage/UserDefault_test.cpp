@@ -157,6 +157,61 @@ TEST_F(UserDefaultTest, SetsSurviveAProcessKilledRightAfterThem) {
     EXPECT_TRUE(movedAside(folder_).empty());
 }
 
+namespace {
+int g_setsBeforeKill = -1;
+void killAtSet(const char*) {
+    if (g_setsBeforeKill-- == 0) raise(SIGKILL);
+}
+}  // namespace
+
+// A batch is all or nothing: a process killed after any of its sets keeps none of them (and what
+// was stored before), one killed right after its commit keeps all of them. Reads see the batch at
+// once, nested batches commit with the outer one.
+TEST_F(UserDefaultTest, ABatchIsStoredWholeOrNotAtAll) {
+    store()->setStringForKey("total_chips", "5000");
+    store()->setStringForKey("receipt", "R-1");
+    UserDefault::destroyInstance();
+    const int kSets = 4;
+    for (int killAt = 0; killAt <= kSets; ++killAt) {
+        SCOPED_TRACE("killed after set " + std::to_string(killAt));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            UserDefault* s = UserDefault::getInstance();
+            g_setsBeforeKill = killAt;
+            UserDefault::setSetObserver(&killAtSet);
+            {
+                UserDefault::Batch batch(s);
+                s->setStringForKey("total_chips", "15000");
+                {
+                    UserDefault::Batch inner(s);
+                    s->setStringForKey("receipt", "");
+                    s->setBoolForKey("is_buyer", true);
+                }
+                if (s->getStringForKey("total_chips") != "15000") _exit(3);
+                s->deleteValueForKey("deal_end_time");
+            }
+            UserDefault::setSetObserver(nullptr);
+            raise(SIGKILL);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status);
+        UserDefault* s = UserDefault::getInstance();
+        const bool all = killAt == kSets;
+        EXPECT_EQ(s->getStringForKey("total_chips"), all ? "15000" : "5000");
+        EXPECT_EQ(s->getStringForKey("receipt"), all ? "" : "R-1");
+        EXPECT_EQ(s->getBoolForKey("is_buyer", false), all);
+        // Back to the state before for the next round.
+        s->setStringForKey("total_chips", "5000");
+        s->setStringForKey("receipt", "R-1");
+        s->deleteValueForKey("is_buyer");
+        s->setStringForKey("deal_end_time", "99");
+        UserDefault::destroyInstance();
+    }
+}
+
 TEST_F(UserDefaultTest, KeysAndValuesWithSqlCharactersAreData) {
     const char* hostileKey = "k'); DROP TABLE settings; --\"";
     const std::string hostileValue = "x'; DELETE FROM settings WHERE '1'='1";
