@@ -11,6 +11,7 @@
 #include "engine/storage/UserDefault.h"
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"
+#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/NDKManager.h"
@@ -68,7 +69,7 @@ bool GameApp::applicationDidFinishLaunching() {
     serviceStageA();
 
     UserDefault* store = UserDefault::getInstance();
-    store->setDoubleForKey("session_count", store->getDoubleForKey("session_count", 0.0) + 1.0);
+    AnalyticsKeys::kSessionCount.write(AnalyticsKeys::kSessionCount.read(store) + 1.0, store);
 
     serviceStageB();
 

@@ -16,6 +16,7 @@
 #include "menus/CustomMenuItemImage.h"
 #include "menus/Lobby.h"
 #include "menus/TableSelection.h"
+#include "player/StoredKeys.h"
 #include "table/GameScene.h"
 
 using namespace engine;
@@ -27,8 +28,8 @@ constexpr float kMusicVolume = 0.2f;
 
 // The player's sound switches. They belong to the player profile, which keeps them in memory
 // once it exists; until then they come straight from the stored settings, on by default.
-bool playerSoundSwitch(const char* key) {
-    return UserDefault::getInstance()->getBoolForKey(key, true);
+bool playerSoundSwitch(const BoolKey& key) {
+    return key.read();
 }
 }  // namespace
 
@@ -89,11 +90,11 @@ void GameManager::runScene(int type) {
 // --- sound ---
 
 bool GameManager::isSoundOn() const {
-    return playerSoundSwitch("sound");
+    return playerSoundSwitch(AnalyticsKeys::kSound);
 }
 
 bool GameManager::isMusicOn() const {
-    return playerSoundSwitch("music");
+    return playerSoundSwitch(AnalyticsKeys::kMusic);
 }
 
 unsigned int GameManager::playEffectSound(const std::string& file) {

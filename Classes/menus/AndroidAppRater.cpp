@@ -14,6 +14,7 @@
 #include "menus/BackKeyScreen.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
+#include "player/StoredKeys.h"
 #include "services/NDKManager.h"
 
 using namespace engine;
@@ -22,8 +23,8 @@ using popup_parts::pointAt;
 
 namespace {
 const char* kFont = "fonts/gadugib.ttf";
-const char* kStarsKey = "android_app_rate_stars";
-const char* kCloseCountKey = "android_close_rating";
+constexpr const IntKey& kStarsKey = AdvertKeys::kRateStars;
+constexpr const IntKey& kCloseCountKey = AdvertKeys::kRateClosedCount;
 
 MenuItemImage* button(const char* normal, const char* pressed, int tag, const Vec2& place,
                       const MenuCallback& callback) {
@@ -109,17 +110,17 @@ void AndroidAppRater::menuCB(Ref* sender) {
     const int tag = item->getTag();
     if (tag >= 0 && tag < kStarCount) {
         showStars(tag);
-        store->setIntegerForKey(kStarsKey, tag);
+        kStarsKey.write(tag, store);
     } else if (tag == kCloseTag || tag == kNoThanksTag) {
-        store->setIntegerForKey(kCloseCountKey, store->getIntegerForKey(kCloseCountKey, 0) + 1);
+        kCloseCountKey.write(kCloseCountKey.read(store) + 1, store);
         removePopUp();
     } else if (tag == kSubmitTag) {
-        const int stars = store->getIntegerForKey(kStarsKey, -1);
+        const int stars = kStarsKey.read(store);
         if (stars < 0) {
             Device::messageBox("", kRateFirstText);
         } else if (stars < kStarCount - 1) {
             setupMailFeedBackPop();
-            store->setIntegerForKey(kCloseCountKey, kRatedCloseCount);
+            kCloseCountKey.write(kRatedCloseCount, store);
             if (overlay_) {
                 overlay_->removeFromParent();
                 overlay_ = nullptr;
@@ -127,7 +128,7 @@ void AndroidAppRater::menuCB(Ref* sender) {
             }
         } else {
             NDKManager::sendMessageWithParams("rateApp");
-            store->setIntegerForKey(kCloseCountKey, kRatedCloseCount);
+            kCloseCountKey.write(kRatedCloseCount, store);
             removePopUp();
         }
     }

@@ -18,6 +18,7 @@
 #include "player/DaliyChallengeTasks.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
+#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 
 using namespace engine;
@@ -40,7 +41,7 @@ Node* progressBar(const std::string& track, const std::string& fill, int percent
 }
 
 bool playerIsBuyer() {
-    return UserDefault::getInstance()->getBoolForKey("is_buyer", false);
+    return isBuyer();
 }
 }  // namespace
 

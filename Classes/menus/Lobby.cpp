@@ -26,6 +26,7 @@
 #include "menus/SettingMenu.h"
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"
+#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "player/UserStats.h"
 #include "services/AppAnalyticsHandler.h"
@@ -73,10 +74,10 @@ Lobby::EntryFacts Lobby::currentEntryFacts() {
     UserDefault* store = UserDefault::getInstance();
     EntryFacts facts;
     facts.receiptPending = !profile->getreceipt().empty();
-    facts.arrearsCoins = store->getIntegerForKey("arear_coins", 0);
+    facts.arrearsCoins = UserDefaultsKeys::kArrearsCoins.read(store);
     facts.friendsAccepted = !profile->getnewly_accepted_ids().empty();
     facts.raterShownThisLaunch = DataModel::sharedDataModel()->getRatingPopupShown();
-    facts.raterCloseCount = store->getIntegerForKey("android_close_rating", 0);
+    facts.raterCloseCount = AdvertKeys::kRateClosedCount.read(store);
     facts.gamesPlayed = profile->gettotal_games_played();
     // The configuration service's values, or its built-in start values before it exists.
     if (ServerData* server = ServerData::getInstanceIfCreated()) {
@@ -316,7 +317,7 @@ void Lobby::collectHourlyBonus() {
     horulyBonusCollectAnimation();
     timerLabel_->setVisible(true);
     timerLabel_->setTag(kBonusCounting);
-    bonusTimer_->setTime("bonus_hour", Clock::instance().unixTime());
+    bonusTimer_->setTime(BonusTimerKeys::kHourlyBonusStart, Clock::instance().unixTime());
     setBonusImages(false);
     UserDefaultsClass::getInstance()->updateUserDailyChallgesRecord(7, 0);
     DataModel::sharedDataModel()->updateUserTotalAmount(BonusTimer::kHourlyBonusCoins, DataModel::kAddAmount);

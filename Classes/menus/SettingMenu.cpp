@@ -15,6 +15,7 @@
 #include "menus/BackKeyScreen.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
+#include "player/StoredKeys.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/NDKManager.h"
 
@@ -102,7 +103,8 @@ void SettingMenu::createComponent() {
             button->getPosition() + Vec2(button->getContentSize().width * (kSwitchAt - 0.5f), 0);
         MenuItemImage* extra = nullptr;
         if (row.tag == kSoundTag || row.tag == kMusicTag) {
-            const bool on = store->getBoolForKey(row.tag == kSoundTag ? "sound" : "music", true);
+            const bool on =
+                (row.tag == kSoundTag ? AnalyticsKeys::kSound : AnalyticsKeys::kMusic).read(store);
             extra = MenuItemImage::create(switchImage(on), switchImage(on), callback);
             if (extra) switches_[row.tag == kSoundTag ? 0 : 1] = extra;
             if (extra) extra->setTag(row.tag);
@@ -125,7 +127,7 @@ void SettingMenu::createComponent() {
 
     // The support id is laid out for the support team's builds but stays hidden.
     std::string uniqueId = AppAnalyticsHandler::getInstance()->getunique_id();
-    if (uniqueId.empty()) uniqueId = store->getStringForKey("uniqueId", "");
+    if (uniqueId.empty()) uniqueId = AnalyticsKeys::kUniqueId.read(store);
     Node* support = imageOrStandIn("supportid_bar.png", kNoScale, pointAt(board, 0.5f, 0.0f));
     if (Label* id = manager->createLabelAndSetPosition("ID-" + uniqueId, kFont, 36, Color3B::WHITE,
                                                        pointAt(support, 0.5f, 0.5f), kNoScale, -1))

@@ -14,6 +14,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "player/DataModel.h"
+#include "player/StoredKeys.h"
 
 using namespace engine;
 
@@ -59,7 +60,7 @@ bool TableSelection::init() {
     if (!Layer::init()) return false;
     setTag(kTag);
     createComponent();
-    UserDefault::getInstance()->setIntegerForKey("current_scene_code", kTag);
+    AdvertKeys::kCurrentScene.write(kTag);
     return true;
 }
 

@@ -7,16 +7,14 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
+#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 
 namespace {
 
 BonusTimer* g_instance = nullptr;
 
-const char* kHourKey = "bonus_hour";
-const char* kDayKey = "bonus_day";
-const char* kChallengeKey = "daily_challenge_time";
-const char* kBonusStartedKey = "bonusX";
+using namespace BonusTimerKeys;
 
 int64_t now() {
     return engine::Clock::instance().unixTime();
@@ -68,17 +66,21 @@ void BonusTimer::initiateVariables() {
     store_ = engine::UserDefault::getInstance();
     HaveDailyBonus_ = HaveHourBonus_ = HaveDaliyChanllengeEnd_ = false;
     PrecentHourlyBonus_ = PrecentDailyBonus_ = 0;
-    HourlyBonus_ = DailyBonus_ = store_->getIntegerForKey(kBonusStartedKey, -1);
-    hourStart_ = loadStartTime(kHourKey);
-    dayStart_ = loadStartTime(kDayKey);
-    challengeStart_ = loadStartTime(kChallengeKey);
+    HourlyBonus_ = DailyBonus_ = kBonusStarted.read(store_);
+    hourStart_ = loadStartTime(kHourlyBonusStart);
+    dayStart_ = loadStartTime(kDailyBonusStart);
+    challengeStart_ = loadStartTime(kChallengeDayStart);
     if (challengeStart_ == 0) {
-        setTime(kChallengeKey, now());
+        setTime(kChallengeDayStart, now());
         UserDefaultsClass::getInstance()->refreshDailyChallengesRecord(true);
     }
     chkForHourlyBonus();
     chkForDailyBonus();
     chkForDailyChanllenge();
+}
+
+int64_t BonusTimer::getTime(const TextKey& key) {
+    return getTime(std::string(key.name));
 }
 
 int64_t BonusTimer::getTime(const std::string& key) {
@@ -91,29 +93,33 @@ int64_t BonusTimer::getTime(const std::string& key) {
     return value > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(value);
 }
 
-int64_t BonusTimer::loadStartTime(const char* key) {
+int64_t BonusTimer::loadStartTime(const TextKey& key) {
     int64_t start = getTime(key);
     // A clock set back a little leaves a start slightly ahead, which runs out normally. More than a
     // day ahead is damaged data: left alone it would hold the clock still for good.
     if (start > now() + kDay) {
         engine::log(
             " BonusTimer: the stored %s %lld is more than a day ahead of the clock %lld; restarting it now ",
-            key, static_cast<long long>(start), static_cast<long long>(now()));
+            key.name, static_cast<long long>(start), static_cast<long long>(now()));
         start = now();
         setTime(key, start);
     }
     return start;
 }
 
+void BonusTimer::setTime(const TextKey& key, int64_t time) {
+    setTime(std::string(key.name), time);
+}
+
 void BonusTimer::setTime(const std::string& key, int64_t time) {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(time));
     store_->setStringForKey(key.c_str(), buffer);
-    if (key == kHourKey)
+    if (key == kHourlyBonusStart.name)
         hourStart_ = time;
-    else if (key == kDayKey)
+    else if (key == kDailyBonusStart.name)
         dayStart_ = time;
-    else if (key == kChallengeKey)
+    else if (key == kChallengeDayStart.name)
         challengeStart_ = time;
 }
 
@@ -125,8 +131,8 @@ int64_t BonusTimer::chkForHourlyBonus() {
 
 int64_t BonusTimer::chkForDailyBonus() {
     if (DailyBonus_ == -1) {
-        store_->setIntegerForKey(kBonusStartedKey, 1);
-        setTime(kDayKey, now());
+        kBonusStarted.write(1, store_);
+        setTime(kDailyBonusStart, now());
         return 0;
     }
     int64_t elapsed = now() - dayStart_;
@@ -138,7 +144,7 @@ int64_t BonusTimer::chkForDailyBonus() {
 int64_t BonusTimer::chkForDailyChanllenge() {
     int64_t elapsed = now() - challengeStart_;
     if (elapsed > kDay - 1) {
-        setTime(kChallengeKey, challengeStart_ + elapsed / kDay * kDay);
+        setTime(kChallengeDayStart, challengeStart_ + elapsed / kDay * kDay);
         HaveDaliyChanllengeEnd_ = true;
         UserDefaultsClass::getInstance()->refreshDailyChallengesRecord(true);
         elapsed = now() - challengeStart_;

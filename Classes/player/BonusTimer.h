@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "player/StoredKeys.h"
+
 namespace engine {
 class UserDefault;
 }
@@ -21,7 +23,9 @@ public:
     void initiateVariables();
 
     // Stored epoch seconds ("%ld" text folded as decimal digits; absent reads as 0).
+    int64_t getTime(const TextKey& key);
     int64_t getTime(const std::string& key);
+    void setTime(const TextKey& key, int64_t time);
     void setTime(const std::string& key, int64_t time);
 
     // Each evaluates its clock and returns the seconds elapsed in its period.
@@ -65,7 +69,7 @@ protected:
 
 private:
     // The stored start of a clock; one more than a day ahead of now is restarted from now (logged).
-    int64_t loadStartTime(const char* key);
+    int64_t loadStartTime(const TextKey& key);
 
     BonusTimer(const BonusTimer&) = delete;
     BonusTimer& operator=(const BonusTimer&) = delete;

@@ -5,23 +5,25 @@
 #include <set>
 #include <string>
 
+#include "player/StoredKeys.h"
+
 namespace {
 
 const DaliyChallengeTask kTasks[] = {
-    {1, "Collect hourly bonus 3 times", "collect_hourly_bonus", 3, 3, 'A'},
-    {2, "Play on three different tables", "played_tables", 3, 3, 'A'},
-    {3, "Score 10 wins", "Winning_Score_MilestoneOne", 10, 10, 'A'},
-    {4, "Invite friends via facebook", "invite_Friends_ViaFb", 1, 1, 'A'},
-    {5, "Win $10,000 coins", "Winning_Coins", 1, 10000, 'A'},
-    {6, "Place $25,000 in total bet", "total_Bet_Placed", 1, 25000, 'A'},
-    {7, "Collect hourly bonus 6 times", "collect_hourly_bonus", 6, 6, 'B'},
-    {8, "Score Blackjack 10 times", "Winning_BJ_score", 10, 10, 'B'},
-    {9, "Place $100,000 in total bet", "total_Bet_Placed", 1, 100000, 'B'},
-    {10, "Win $50,000 coins", "Winning_Coins", 1, 50000, 'B'},
-    {11, "Buy a pack of $0.99 or above!", "buy_Pack_InApp", 1, 1, '*'},
-    {12, "Score Blackjack 25 times", "Winning_BJ_score", 25, 25, 'C'},
-    {13, "Place $1 Million in total bet", "total_Bet_Placed", 1, 1000000, 'C'},
-    {14, "Win $500,000 Coins", "Winning_Coins", 1, 500000, 'C'},
+    {1, "Collect hourly bonus 3 times", ChallengeKeys::kHourlyBonuses.name, 3, 3, 'A'},
+    {2, "Play on three different tables", ChallengeKeys::kPlayedTables.name, 3, 3, 'A'},
+    {3, "Score 10 wins", ChallengeKeys::kWins.name, 10, 10, 'A'},
+    {4, "Invite friends via facebook", ChallengeKeys::kInvites.name, 1, 1, 'A'},
+    {5, "Win $10,000 coins", ChallengeKeys::kCoinsWon.name, 1, 10000, 'A'},
+    {6, "Place $25,000 in total bet", ChallengeKeys::kCoinsBet.name, 1, 25000, 'A'},
+    {7, "Collect hourly bonus 6 times", ChallengeKeys::kHourlyBonuses.name, 6, 6, 'B'},
+    {8, "Score Blackjack 10 times", ChallengeKeys::kBlackjacks.name, 10, 10, 'B'},
+    {9, "Place $100,000 in total bet", ChallengeKeys::kCoinsBet.name, 1, 100000, 'B'},
+    {10, "Win $50,000 coins", ChallengeKeys::kCoinsWon.name, 1, 50000, 'B'},
+    {11, "Buy a pack of $0.99 or above!", ChallengeKeys::kPacksBought.name, 1, 1, '*'},
+    {12, "Score Blackjack 25 times", ChallengeKeys::kBlackjacks.name, 25, 25, 'C'},
+    {13, "Place $1 Million in total bet", ChallengeKeys::kCoinsBet.name, 1, 1000000, 'C'},
+    {14, "Win $500,000 Coins", ChallengeKeys::kCoinsWon.name, 1, 500000, 'C'},
 };
 
 // The coin tasks: their progress is whether the coin counter reached the bar-full value.

@@ -17,6 +17,7 @@
 #include "engine/storage/UserDefault.h"
 #include "player/DaliyChallengeTasks.h"
 #include "player/PopupParts.h"
+#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "services/AppAnalyticsHandler.h"
 #include "table/GameScene.h"
@@ -127,7 +128,7 @@ void DataModel::initiateVariables() {
         if (AppAnalyticsHandler* profile = AppAnalyticsHandler::getInstanceIfCreated()) {
             profile->updateNewUserStatus();
         } else {
-            UserDefault::getInstance()->setIntegerForKey("newUser", 1);
+            AnalyticsKeys::kNewUser.write(1);
         }
     } else {
         userTotalAmount_ = stored;
@@ -232,7 +233,7 @@ bool DataModel::isMileStoneAchived() {
     int level = getMileStoneLevel();
     if (level == 0) return false;
     // The profile's buyer flag, read through its stored mirror "is_buyer".
-    bool buyer = UserDefault::getInstance()->getBoolForKey("is_buyer", false);
+    bool buyer = isBuyer();
     int prize = getMileStonePrizeForLevel(level, buyer);
     if (UserDefaultsClass::getInstance()->getDailyCounters().milestoneCollected >= prize) return false;
     Scene* scene = runningScene();
@@ -298,8 +299,7 @@ void DataModel::setupArearsCoinsPop(Node* parent) {
     popup->addChild(base);
 
     char text[48];
-    std::snprintf(text, sizeof text, "%d coins",
-                  UserDefault::getInstance()->getIntegerForKey("arear_coins", 0));
+    std::snprintf(text, sizeof text, "%d coins", UserDefaultsKeys::kArrearsCoins.read());
     if (Label* coins = manager->createLabelAndSetPosition(text, kFont, 40, Color3B::WHITE,
                                                           pointAt(base, 0.53f, 0.35f), kNoScale, -1))
         base->addChild(coins);
@@ -391,14 +391,14 @@ void DataModel::menuCB(Ref* sender) {
         if (table && prize > 0) table->coinsIncrementAnimation(static_cast<uint64_t>(prize));
     } else if (button->getTag() == kThanksButtonTag) {
         UserDefault* store = UserDefault::getInstance();
-        int arrears = store->getIntegerForKey("arear_coins", 0);
+        int arrears = UserDefaultsKeys::kArrearsCoins.read(store);
         if (arrears > 0) updateUserTotalAmount(static_cast<uint64_t>(arrears), kAddAmount);
         if (atTable) {
             if (auto* table = dynamic_cast<GameScene*>(scene->getChildByTag(kTableTag)); table && arrears > 0)
                 table->coinsIncrementAnimation(static_cast<uint64_t>(arrears));
             manager->playEffectSound("collectCoins.mp3");
         }
-        store->setIntegerForKey("arear_coins", 0);
+        UserDefaultsKeys::kArrearsCoins.write(0, store);
         closePopup(button, kArearsPopupTag);
     }
 }

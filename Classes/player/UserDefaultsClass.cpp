@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/storage/UserDefault.h"
+#include "player/StoredKeys.h"
 #include "services/AppAnalyticsHandler.h"
 
 namespace {
@@ -14,28 +15,12 @@ namespace {
 UserDefaultsClass* g_instance = nullptr;
 UserDefaultsClass::TaskBannerPresenter g_bannerPresenter;
 
-const char* kTaskListKey = "daily_Chanllenge_Points";
-const char* kPlayedTablesKey = "played_tables";
-const char* kWinsKey = "Winning_Score_MilestoneOne";
-const char* kInvitesKey = "invite_Friends_ViaFb";
-const char* kHourlyBonusKey = "collect_hourly_bonus";
-const char* kPacksKey = "buy_Pack_InApp";
-const char* kBlackjacksKey = "Winning_BJ_score";
-const char* kCoinsWonKey = "Winning_Coins";
-const char* kCoinsBetKey = "total_Bet_Placed";
-const char* kMilestoneKey = "collect_coins_milestone";
 // The price, in cents, from which a buyer's pack counts for the pack task.
 constexpr long kBuyerPackTaskCents = 299;
 
-const char* kGamesPlayedKey = "i_games_played";
-const char* kGamesWonKey = "i_games_win";
-const char* kBlackjackWinsKey = "i_bj_wins";
-const char* kDoubleWinsKey = "i_double_wins";
-const char* kInsuranceWinsKey = "i_insurance_wins";
-
 // Statistics are stored as doubles holding whole numbers; anything unusable reads as 0.
-int statFromStore(engine::UserDefault* store, const char* key) {
-    double value = store->getDoubleForKey(key, 0.0);
+int statFromStore(engine::UserDefault* store, const DoubleKey& key) {
+    double value = key.read(store);
     if (!std::isfinite(value) || value < 0) return 0;
     if (value > INT_MAX) return INT_MAX;
     return static_cast<int>(value);
@@ -102,23 +87,23 @@ UserDefaultsClass::UserDefaultsClass() = default;
 void UserDefaultsClass::initializeUserDefaults() {
     store_ = engine::UserDefault::getInstance();
     refreshDailyChallengesRecord(false);
-    daily_.taskList = store_->getStringForKey(kTaskListKey, "");
+    daily_.taskList = ChallengeKeys::kTaskList.read(store_);
     if (!daily_.taskList.empty()) {
-        daily_.hourlyBonuses = store_->getIntegerForKey(kHourlyBonusKey, 0);
-        daily_.invites = store_->getIntegerForKey(kInvitesKey, 0);
-        daily_.wins = store_->getIntegerForKey(kWinsKey, 0);
-        daily_.playedTables = store_->getStringForKey(kPlayedTablesKey, "");
-        daily_.packsBought = store_->getIntegerForKey(kPacksKey, 0);
-        daily_.blackjacks = store_->getIntegerForKey(kBlackjacksKey, 0);
-        daily_.coinsWon = store_->getIntegerForKey(kCoinsWonKey, 0);
-        daily_.coinsBet = store_->getIntegerForKey(kCoinsBetKey, 0);
-        daily_.milestoneCollected = store_->getIntegerForKey(kMilestoneKey, 0);
+        daily_.hourlyBonuses = ChallengeKeys::kHourlyBonuses.read(store_);
+        daily_.invites = ChallengeKeys::kInvites.read(store_);
+        daily_.wins = ChallengeKeys::kWins.read(store_);
+        daily_.playedTables = ChallengeKeys::kPlayedTables.read(store_);
+        daily_.packsBought = ChallengeKeys::kPacksBought.read(store_);
+        daily_.blackjacks = ChallengeKeys::kBlackjacks.read(store_);
+        daily_.coinsWon = ChallengeKeys::kCoinsWon.read(store_);
+        daily_.coinsBet = ChallengeKeys::kCoinsBet.read(store_);
+        daily_.milestoneCollected = ChallengeKeys::kMilestoneCollected.read(store_);
     }
-    gamesPlayed_ = statFromStore(store_, kGamesPlayedKey);
-    gamesWon_ = statFromStore(store_, kGamesWonKey);
-    blackjackWins_ = statFromStore(store_, kBlackjackWinsKey);
-    doubleWins_ = statFromStore(store_, kDoubleWinsKey);
-    insuranceWins_ = statFromStore(store_, kInsuranceWinsKey);
+    gamesPlayed_ = statFromStore(store_, UserDefaultsKeys::kGamesPlayed);
+    gamesWon_ = statFromStore(store_, UserDefaultsKeys::kGamesWon);
+    blackjackWins_ = statFromStore(store_, UserDefaultsKeys::kBlackjackWins);
+    doubleWins_ = statFromStore(store_, UserDefaultsKeys::kDoubleWins);
+    insuranceWins_ = statFromStore(store_, UserDefaultsKeys::kInsuranceWins);
 }
 
 void UserDefaultsClass::refreshDailyChallengesRecord(bool chooseNew) {
@@ -225,8 +210,8 @@ void UserDefaultsClass::updateUserDailyChallgesRecord(int task, int amount) {
                 // nor in the store, so milestones and the challenge list agree with what is kept.
                 // Prices compare in whole cents (2.99 as a float is not exactly 2.99). The buyer
                 // flag and the price come from the player profile's stored mirror.
-                bool buyer = store_->getBoolForKey("is_buyer", false);
-                long cents = std::lround(store_->getFloatForKey("product_price", 0.0f) * 100.0);
+                bool buyer = isBuyer();
+                long cents = std::lround(AnalyticsKeys::kProductPrice.read(store_) * 100.0);
                 if (buyer && cents < kBuyerPackTaskCents) {
                     write = false;
                     break;
@@ -277,72 +262,73 @@ void UserDefaultsClass::updateUserDailyChallgesRecord(int task, int amount) {
 
 void UserDefaultsClass::setUserDailyChallengesRecord(int task, bool all) {
     if (all) {
-        store_->setIntegerForKey(kHourlyBonusKey, daily_.hourlyBonuses);
-        store_->setStringForKey(kPlayedTablesKey, daily_.playedTables);
-        store_->setIntegerForKey(kWinsKey, daily_.wins);
-        store_->setIntegerForKey(kPacksKey, daily_.packsBought);
-        store_->setIntegerForKey(kBlackjacksKey, daily_.blackjacks);
-        store_->setIntegerForKey(kMilestoneKey, daily_.milestoneCollected);
-        store_->setIntegerForKey(kInvitesKey, daily_.invites);
-        store_->setStringForKey(kTaskListKey, daily_.taskList);
-        store_->setIntegerForKey(kCoinsWonKey, daily_.coinsWon);
-        store_->setIntegerForKey(kCoinsBetKey, daily_.coinsBet);
+        ChallengeKeys::kHourlyBonuses.write(daily_.hourlyBonuses, store_);
+        ChallengeKeys::kPlayedTables.write(daily_.playedTables, store_);
+        ChallengeKeys::kWins.write(daily_.wins, store_);
+        ChallengeKeys::kPacksBought.write(daily_.packsBought, store_);
+        ChallengeKeys::kBlackjacks.write(daily_.blackjacks, store_);
+        ChallengeKeys::kMilestoneCollected.write(daily_.milestoneCollected, store_);
+        ChallengeKeys::kInvites.write(daily_.invites, store_);
+        ChallengeKeys::kTaskList.write(daily_.taskList, store_);
+        ChallengeKeys::kCoinsWon.write(daily_.coinsWon, store_);
+        ChallengeKeys::kCoinsBet.write(daily_.coinsBet, store_);
         return;
     }
     switch (task) {
         case 2:
-            store_->setStringForKey(kPlayedTablesKey, daily_.playedTables);
+            ChallengeKeys::kPlayedTables.write(daily_.playedTables, store_);
             break;
         case 3:
-            store_->setIntegerForKey(kWinsKey, daily_.wins);
+            ChallengeKeys::kWins.write(daily_.wins, store_);
             break;
         case 4:
-            store_->setIntegerForKey(kInvitesKey, daily_.invites);
+            ChallengeKeys::kInvites.write(daily_.invites, store_);
             break;
         case 7:
-            store_->setIntegerForKey(kHourlyBonusKey, daily_.hourlyBonuses);
+            ChallengeKeys::kHourlyBonuses.write(daily_.hourlyBonuses, store_);
             break;
         case 11:
-            store_->setIntegerForKey(kPacksKey, daily_.packsBought);
+            ChallengeKeys::kPacksBought.write(daily_.packsBought, store_);
             break;
         case 12:
-            store_->setIntegerForKey(kBlackjacksKey, daily_.blackjacks);
+            ChallengeKeys::kBlackjacks.write(daily_.blackjacks, store_);
             break;
         case 15:
-            store_->setIntegerForKey(kMilestoneKey, daily_.milestoneCollected);
+            ChallengeKeys::kMilestoneCollected.write(daily_.milestoneCollected, store_);
             break;
         case 26:
-            store_->setStringForKey(kTaskListKey, daily_.taskList);
+            ChallengeKeys::kTaskList.write(daily_.taskList, store_);
             break;
         case 5:
         case 10:
         case 14:
-            store_->setIntegerForKey(kCoinsWonKey, daily_.coinsWon);
+            ChallengeKeys::kCoinsWon.write(daily_.coinsWon, store_);
             break;
         case 6:
         case 9:
         case 13:
-            store_->setIntegerForKey(kCoinsBetKey, daily_.coinsBet);
+            ChallengeKeys::kCoinsBet.write(daily_.coinsBet, store_);
             break;
         default:
             break;
     }
 }
 
-void UserDefaultsClass::writeStat(const char* key, int value) {
-    store_->setDoubleForKey(key, static_cast<double>(value));
+void UserDefaultsClass::writeStat(const DoubleKey& key, int value) {
+    key.write(static_cast<double>(value), store_);
 }
 
 void UserDefaultsClass::updateUserStatsRecord(int which) {
     struct Stat {
         int* counter;
-        const char* key;
+        const DoubleKey& key;
     };
-    const Stat stats[] = {{&gamesPlayed_, kGamesPlayedKey},
-                          {&gamesWon_, kGamesWonKey},
-                          {&blackjackWins_, kBlackjackWinsKey},
-                          {&doubleWins_, kDoubleWinsKey},
-                          {&insuranceWins_, kInsuranceWinsKey}};
+    using namespace UserDefaultsKeys;
+    const Stat stats[] = {{&gamesPlayed_, kGamesPlayed},
+                          {&gamesWon_, kGamesWon},
+                          {&blackjackWins_, kBlackjackWins},
+                          {&doubleWins_, kDoubleWins},
+                          {&insuranceWins_, kInsuranceWins}};
     if (which < 5 || which > 9) return;
     const Stat& stat = stats[which - 5];
     // A counter loaded at the int limit stays there rather than wrapping round to a negative count.
@@ -354,23 +340,23 @@ void UserDefaultsClass::resetUserAllStats() {
     if (gamesPlayed_ == 0 && gamesWon_ == 0 && blackjackWins_ == 0 && doubleWins_ == 0 && insuranceWins_ == 0)
         return;
     gamesPlayed_ = gamesWon_ = blackjackWins_ = doubleWins_ = insuranceWins_ = 0;
-    for (const char* key :
-         {kGamesPlayedKey, kGamesWonKey, kBlackjackWinsKey, kDoubleWinsKey, kInsuranceWinsKey})
-        writeStat(key, 0);
+    using namespace UserDefaultsKeys;
+    for (const DoubleKey* key : {&kGamesPlayed, &kGamesWon, &kBlackjackWins, &kDoubleWins, &kInsuranceWins})
+        writeStat(*key, 0);
 }
 
 void UserDefaultsClass::setTotalCoinsOnGame(uint64_t total) {
     if (total > getMaximumCoinsReached()) {
         if (AppAnalyticsHandler* profile = AppAnalyticsHandler::getInstanceIfCreated())
             profile->setmaximum_coins_reached(total);
-        store_->setStringForKey("maximum_coins_reached", decimalText(total));
+        UserDefaultsKeys::kMaximumCoinsReached.write(decimalText(total), store_);
     }
     engine::log(" setTotalCoinsOnGame %llu ", static_cast<unsigned long long>(total));
-    store_->setStringForKey("total_chips", decimalText(total));
+    UserDefaultsKeys::kTotalChips.write(decimalText(total), store_);
 }
 
 uint64_t UserDefaultsClass::getTotalCoinsOnGame() {
-    std::string text = store_->getStringForKey("total_chips", "");
+    std::string text = UserDefaultsKeys::kTotalChips.read(store_);
     if (text.empty()) return kNoStoredBalance;
     CoinText coins = readCoinText(text);
     if (!coins.plain) {
@@ -388,5 +374,5 @@ uint64_t UserDefaultsClass::getTotalCoinsOnGame() {
 }
 
 uint64_t UserDefaultsClass::getMaximumCoinsReached() {
-    return readCoinText(store_->getStringForKey("maximum_coins_reached", "")).value;
+    return readCoinText(UserDefaultsKeys::kMaximumCoinsReached.read(store_)).value;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "player/DaliyChallengeTasks.h"
+#include "player/StoredKeys.h"
 
 namespace engine {
 class UserDefault;
@@ -68,7 +69,7 @@ private:
     bool isInList(int task) const { return isTaskInDailyList(daily_.taskList, task); }
     void showTaskBanner(int task, int progress);
     void addCoinsUpTo(int& counter, int amount);
-    void writeStat(const char* key, int value);
+    void writeStat(const DoubleKey& key, int value);
 
     engine::UserDefault* store_ = nullptr;
     DailyChallengeCounters daily_;

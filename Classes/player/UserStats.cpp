@@ -14,6 +14,7 @@
 #include "menus/BackKeyScreen.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
+#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 
 using namespace engine;
@@ -115,10 +116,10 @@ void UserStats::createComponent() {
 
     // The analytics counters, which a reset leaves alone.
     UserDefault* store = UserDefault::getInstance();
-    engine::log("total_games_loose %d ", store->getIntegerForKey("total_games_loose", 0));
-    engine::log("uncomplete_games %d ", store->getIntegerForKey("uncomplete_games", 0));
-    engine::log("total_games_win %d ", store->getIntegerForKey("total_games_win", 0));
-    engine::log("total_games_played %d ", store->getIntegerForKey("total_games_played", 0));
+    engine::log("total_games_loose %d ", AnalyticsKeys::kGamesLost.read(store));
+    engine::log("uncomplete_games %d ", AnalyticsKeys::kUncompleteGames.read(store));
+    engine::log("total_games_win %d ", AnalyticsKeys::kGamesWon.read(store));
+    engine::log("total_games_played %d ", AnalyticsKeys::kGamesPlayed.read(store));
 }
 
 void UserStats::showResetDisabled() {

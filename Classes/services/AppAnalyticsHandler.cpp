@@ -11,6 +11,7 @@
 #include "engine/json/Json.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DataModel.h"
+#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "services/JavaNativeCalls.h"
 #include "services/NDKHelper.h"
@@ -19,6 +20,7 @@
 #include "services/ServiceWire.h"
 
 using namespace engine;
+using namespace AnalyticsKeys;
 
 namespace {
 AppAnalyticsHandler* g_instance = nullptr;
@@ -54,8 +56,8 @@ std::string u64Text(uint64_t value) {
 }
 
 // Stored amounts are decimal text; anything that is not plain digits, or too large, reads as 0.
-uint64_t readU64(const char* key) {
-    const std::string text = store()->getStringForKey(key, "");
+uint64_t readU64(const TextKey& key) {
+    const std::string text = key.read();
     uint64_t value = 0;
     if (text.empty()) return 0;
     for (char c : text) {
@@ -67,8 +69,8 @@ uint64_t readU64(const char* key) {
     return value;
 }
 
-void storeU64(const char* key, uint64_t value) {
-    store()->setStringForKey(key, u64Text(value));
+void storeU64(const TextKey& key, uint64_t value) {
+    key.write(u64Text(value));
 }
 
 // Counters stop at the int limit instead of wrapping.
@@ -101,6 +103,10 @@ void AppAnalyticsHandler::destroyInstance() {
 
 AppAnalyticsHandler::~AppAnalyticsHandler() = default;
 
+bool AppAnalyticsHandler::getis_buyer() const {
+    return isBuyer();
+}
+
 AppAnalyticsHandler::AppAnalyticsHandler() {
     // The device description comes back later as "receiveAppAnalyticsData".
     NDKHelper::sendMessageWithParams("getAnalyticsEvents", Value());
@@ -112,202 +118,200 @@ void AppAnalyticsHandler::loadStoredRecord() {
     appName_ = settings->getAppName();
     securityToken_ = settings->getSecurityToken();
     UserDefault* s = store();
-    email_ = s->getStringForKey("userEmail", "");
-    level_ = s->getIntegerForKey("level", 0);
-    vipPoints_ = s->getIntegerForKey("vip", 0);
-    dollarsSpent_ = s->getFloatForKey("dollars_spent", 0.0f);
-    buyScreen_ = s->getIntegerForKey("buyScreen", 0);
-    deviceName_ = s->getStringForKey("deviceName", "");
-    deviceModel_ = s->getStringForKey("deviceModel", "");
-    deviceVersion_ = s->getStringForKey("deviceVersion", "");
-    deviceId_ = s->getStringForKey("device_unique_id", "");
-    facebookId_ = s->getStringForKey("facebookID", "");
-    lastPlayed_ = s->getStringForKey("last_played", "");
-    blackjackWins_ = s->getIntegerForKey("maximum_win", 0);
-    totalBet_ = readU64("total_bet_amount");
-    totalWon_ = readU64("total_win_amount");
-    pushId_ = s->getStringForKey("gcm_registration_id", "");
-    newUser_ = s->getIntegerForKey("newUser", 0);
-    loggedAs_ = s->getIntegerForKey("loggedas", 0);
-    gamesLost_ = s->getIntegerForKey("total_games_loose", 0);
-    uncompleteGames_ = s->getIntegerForKey("uncomplete_games", 0);
-    gamesWonSinceAdvert_ = s->getIntegerForKey("no_games_show_advert", 0);
-    gamesWon_ = s->getIntegerForKey("total_games_win", 0);
-    gamesPlayed_ = s->getIntegerForKey("total_games_played", 0);
-    maximumBet_ = readU64("maximum_bet_amt");
-    lastBet_ = readU64("last_bet_amt");
-    maximumCoinsReached_ = readU64("maximum_coins_reached");
-    maximumWin_ = readU64("BJ_maximum_win");
-    uniqueId_ = s->getStringForKey("uniqueId", "");
-    productId_ = s->getStringForKey("Product_id", "");
-    receipt_ = s->getStringForKey("receipt", "");
-    transactionId_ = s->getStringForKey("transactionIdentifier", "");
-    productPrice_ = s->getFloatForKey("product_price", 0.0f);
-    lastBuyCoins_ = s->getIntegerForKey("last_buy_coins", 0);
-    isBuyer_ = s->getBoolForKey("is_buyer", false);
-    dealEndTime_ = s->getStringForKey("deal_end_time", "");
-    dealStartTime_ = s->getStringForKey("deal_start_time", "");
-    dealReflushTime_ = s->getStringForKey("buyer_deal_reflush_time", "");
-    dealRewardChips_ = s->getStringForKey("deal_reward_chips", "");
-    dealProductId_ = s->getStringForKey("deal_product_id", "");
+    email_ = kUserEmail.read(s);
+    level_ = kLevel.read(s);
+    vipPoints_ = kVip.read(s);
+    dollarsSpent_ = kDollarsSpent.read(s);
+    buyScreen_ = kBuyScreen.read(s);
+    deviceName_ = kDeviceName.read(s);
+    deviceModel_ = kDeviceModel.read(s);
+    deviceVersion_ = kDeviceVersion.read(s);
+    deviceId_ = kDeviceUniqueId.read(s);
+    facebookId_ = kFacebookId.read(s);
+    lastPlayed_ = kLastPlayed.read(s);
+    blackjackWins_ = kBlackjackWins.read(s);
+    totalBet_ = readU64(kTotalBetAmount);
+    totalWon_ = readU64(kTotalWinAmount);
+    pushId_ = kPushRegistrationId.read(s);
+    newUser_ = kNewUser.read(s);
+    loggedAs_ = kLoggedAs.read(s);
+    gamesLost_ = kGamesLost.read(s);
+    uncompleteGames_ = kUncompleteGames.read(s);
+    gamesWonSinceAdvert_ = kGamesWonSinceAdvert.read(s);
+    gamesWon_ = kGamesWon.read(s);
+    gamesPlayed_ = kGamesPlayed.read(s);
+    maximumBet_ = readU64(kMaximumBet);
+    lastBet_ = readU64(kLastBet);
+    maximumCoinsReached_ = readU64(UserDefaultsKeys::kMaximumCoinsReached);
+    maximumWin_ = readU64(kMaximumWin);
+    uniqueId_ = kUniqueId.read(s);
+    productId_ = kProductId.read(s);
+    receipt_ = kReceipt.read(s);
+    transactionId_ = kTransactionIdentifier.read(s);
+    productPrice_ = kProductPrice.read(s);
+    lastBuyCoins_ = kLastBuyCoins.read(s);
+    dealEndTime_ = kDealEndTime.read(s);
+    dealStartTime_ = kDealStartTime.read(s);
+    dealReflushTime_ = kDealReflushTime.read(s);
+    dealRewardChips_ = kDealRewardChips.read(s);
+    dealProductId_ = kDealProductId.read(s);
     if (dealRewardChips_.empty()) {
         updateInDealProductId("3");
         updateDealRewardChips("5500000");
     }
-    sound_ = s->getBoolForKey("sound", true);
-    music_ = s->getBoolForKey("music", true);
-    showTapHereIndex_ = s->getIntegerForKey("show_Tap_HereIndex", 0);
-    rewardedRequestIds_ = s->getStringForKey("unique_Id_fbFriends", "");
-    appVersion_ = s->getStringForKey("appVersion", "");
-    s->setBoolForKey("adv_shown_in_session", false);
+    sound_ = kSound.read(s);
+    music_ = kMusic.read(s);
+    showTapHereIndex_ = kTapHereShown.read(s);
+    rewardedRequestIds_ = kRewardedRequestIds.read(s);
+    appVersion_ = kAppVersion.read(s);
+    AdvertKeys::kShownInSession.write(false, s);
     development_ = 1;
     deviceType_ = 2;
 }
 
 void AppAnalyticsHandler::updateTotalGamesPlayed() {
     gamesPlayed_ = plus(gamesPlayed_, 1);
-    store()->setIntegerForKey("total_games_played", gamesPlayed_);
+    kGamesPlayed.write(gamesPlayed_);
     UserDefaultsClass::getInstance()->updateUserStatsRecord(5);
 }
 
 void AppAnalyticsHandler::updateTotalGamesWin() {
     gamesWon_ = plus(gamesWon_, 1);
-    store()->setIntegerForKey("total_games_win", gamesWon_);
+    kGamesWon.write(gamesWon_);
     UserDefaultsClass::getInstance()->updateUserStatsRecord(6);
     gamesWonSinceAdvert_ = plus(gamesWonSinceAdvert_, 1);
 }
 
 void AppAnalyticsHandler::updateTotalGamesLose() {
     gamesLost_ = plus(gamesLost_, 1);
-    store()->setIntegerForKey("total_games_loose", gamesLost_);
+    kGamesLost.write(gamesLost_);
 }
 
 void AppAnalyticsHandler::updateBlackJackWin() {
     blackjackWins_ = plus(blackjackWins_, 1);
-    store()->setIntegerForKey("maximum_win", blackjackWins_);
+    kBlackjackWins.write(blackjackWins_);
 }
 
 void AppAnalyticsHandler::updateTotalBetAmount(uint64_t amount) {
     totalBet_ = plusU64(totalBet_, amount);
-    storeU64("total_bet_amount", totalBet_);
+    storeU64(kTotalBetAmount, totalBet_);
 }
 
 void AppAnalyticsHandler::updateTotalWinAmount(uint64_t amount) {
     totalWon_ = plusU64(totalWon_, amount);
-    storeU64("total_win_amount", totalWon_);
+    storeU64(kTotalWinAmount, totalWon_);
 }
 
 void AppAnalyticsHandler::updateUncompleteGames(int n) {
     uncompleteGames_ = plus(uncompleteGames_, n < 2 ? 1 : n);
-    store()->setIntegerForKey("uncomplete_games", uncompleteGames_);
+    kUncompleteGames.write(uncompleteGames_);
 }
 
 void AppAnalyticsHandler::updateLastPlayTable(int kind) {
     static const char* const kNames[] = {"LOW_BET_TABLE", "MEDIUM_BET_TABLE", "NO_LIMIT_TABLE"};
     if (kind < 1 || kind > 3) return;
     lastPlayed_ = kNames[kind - 1];
-    store()->setStringForKey("last_played", lastPlayed_);
+    kLastPlayed.write(lastPlayed_);
 }
 
 void AppAnalyticsHandler::updateNewUserStatus() {
     newUser_ = 1;
-    store()->setIntegerForKey("newUser", 1);
+    kNewUser.write(1);
 }
 
 void AppAnalyticsHandler::updateBuyerUserStatus() {
-    isBuyer_ = true;
-    store()->setBoolForKey("is_buyer", true);
+    kIsBuyer.write(true);
     updateIAPdollarSpent(float(productPrice_));
-    store()->setIntegerForKey("total_played_biasing_games_copy", 0);
+    ServerDataKeys::kBuyerBiasedGamesPlayed.write(0);
     ServerData::getInstance()->setbuyerBiasedGamesPlayed(0);
 }
 
 void AppAnalyticsHandler::updateIAPdollarSpent(float dollars) {
     dollarsSpent_ += dollars;
-    store()->setFloatForKey("dollars_spent", dollarsSpent_);
+    kDollarsSpent.write(dollarsSpent_);
 }
 
 void AppAnalyticsHandler::updateInAppPurchaseProductId(const std::string& productId) {
     productId_ = productId;
-    store()->setStringForKey("Product_id", productId_);
+    kProductId.write(productId_);
 }
 
 void AppAnalyticsHandler::updateInAppPurchaseReceiptId(const std::string& receipt) {
     receipt_ = receipt;
-    store()->setStringForKey("receipt", receipt_);
+    kReceipt.write(receipt_);
 }
 
 void AppAnalyticsHandler::updateInAppPurchaseProductPrice(double price) {
     productPrice_ = price;
-    store()->setFloatForKey("product_price", float(price));
+    kProductPrice.write(float(price));
 }
 
 void AppAnalyticsHandler::updateLastInAppPurchaseCoins(int coins) {
     lastBuyCoins_ = coins;
-    store()->setIntegerForKey("last_buy_coins", coins);
+    kLastBuyCoins.write(coins);
 }
 
 void AppAnalyticsHandler::updateDealEndTime(const std::string& text) {
     dealEndTime_ = text;
-    store()->setStringForKey("deal_end_time", text);
+    kDealEndTime.write(text);
 }
 
 void AppAnalyticsHandler::updateDealStartTime(const std::string& text) {
     dealStartTime_ = text;
-    store()->setStringForKey("deal_start_time", text);
+    kDealStartTime.write(text);
 }
 
 void AppAnalyticsHandler::updateDealReflushTime(const std::string& text) {
     dealReflushTime_ = text;
-    store()->setStringForKey("buyer_deal_reflush_time", text);
+    kDealReflushTime.write(text);
 }
 
 void AppAnalyticsHandler::updateInDealProductId(const std::string& text) {
     dealProductId_ = text;
-    store()->setStringForKey("deal_product_id", text);
+    kDealProductId.write(text);
 }
 
 void AppAnalyticsHandler::updateDealRewardChips(const std::string& text) {
     dealRewardChips_ = text;
-    store()->setStringForKey("deal_reward_chips", text);
+    kDealRewardChips.write(text);
 }
 
 void AppAnalyticsHandler::updateFacebookFriendsId() {
     rewardedRequestIds_ += newlyAcceptedIds_;
-    store()->setStringForKey("unique_Id_fbFriends", rewardedRequestIds_);
+    kRewardedRequestIds.write(rewardedRequestIds_);
     newlyAcceptedIds_.clear();
 }
 
 void AppAnalyticsHandler::raiseMaximumBet(uint64_t stake) {
     if (stake <= maximumBet_) return;
     maximumBet_ = stake;
-    storeU64("maximum_bet_amt", stake);
+    storeU64(kMaximumBet, stake);
 }
 
 void AppAnalyticsHandler::raiseMaximumWin(uint64_t payout) {
     if (payout <= maximumWin_) return;
     maximumWin_ = payout;
-    storeU64("BJ_maximum_win", payout);
+    storeU64(kMaximumWin, payout);
 }
 
 void AppAnalyticsHandler::setlast_bet_amt(uint64_t amount) {
     lastBet_ = amount;
-    storeU64("last_bet_amt", amount);
+    storeU64(kLastBet, amount);
 }
 
 void AppAnalyticsHandler::setsound(bool on) {
     sound_ = on;
-    store()->setBoolForKey("sound", on);
+    kSound.write(on);
 }
 
 void AppAnalyticsHandler::setmusic(bool on) {
     music_ = on;
-    store()->setBoolForKey("music", on);
+    kMusic.write(on);
 }
 
 void AppAnalyticsHandler::setshow_Tap_HereIndex(int index) {
     showTapHereIndex_ = index;
-    store()->setIntegerForKey("show_Tap_HereIndex", index);
+    kTapHereShown.write(index);
 }
 
 void AppAnalyticsHandler::receiveAppAnalyticsData(Node*, const Value& params) {
@@ -317,18 +321,18 @@ void AppAnalyticsHandler::receiveAppAnalyticsData(Node*, const Value& params) {
     }
     const ValueMap& map = params.asValueMap();
     const struct {
-        const char* key;
+        const TextKey& key;  // the message's member has the stored key's name
         std::string* field;
-    } entries[] = {{"appVersion", &appVersion_},
-                   {"deviceName", &deviceName_},
-                   {"deviceModel", &deviceModel_},
-                   {"deviceVersion", &deviceVersion_},
-                   {"uniqueId", &uniqueId_}};
+    } entries[] = {{kAppVersion, &appVersion_},
+                   {kDeviceName, &deviceName_},
+                   {kDeviceModel, &deviceModel_},
+                   {kDeviceVersion, &deviceVersion_},
+                   {kUniqueId, &uniqueId_}};
     for (const auto& entry : entries) {
-        auto found = map.find(entry.key);
+        auto found = map.find(entry.key.name);
         if (found == map.end() || found->second.getType() != Value::Type::STRING) continue;
         *entry.field = found->second.asString();
-        store()->setStringForKey(entry.key, *entry.field);
+        entry.key.write(*entry.field);
     }
 }
 
@@ -349,25 +353,23 @@ void AppAnalyticsHandler::reciveAnalyticsRequestResponse(Node*, const Value& par
                 bonus->second.getDescription().c_str(), INT_MAX);
         return;
     }
-    store()->setIntegerForKey("arear_coins", int(coins));
+    UserDefaultsKeys::kArrearsCoins.write(int(coins));
     DataModel::sharedDataModel()->setupArearsCoinsPop(nullptr);
 }
 
 std::string AppAnalyticsHandler::buildAnalyticsRecord(bool appState) {
     coins_ = DataModel::sharedDataModel()->getUserTotalAmount();
     level_ = 0;
-    if (uniqueId_.empty()) uniqueId_ = store()->getStringForKey("uniqueId", "");
-    if (deviceId_.empty()) deviceId_ = store()->getStringForKey("device_unique_id", "");
-    if (pushId_.empty()) pushId_ = store()->getStringForKey("gcm_registration_id", "");
+    if (uniqueId_.empty()) uniqueId_ = kUniqueId.read();
+    if (deviceId_.empty()) deviceId_ = kDeviceUniqueId.read();
+    if (pushId_.empty()) pushId_ = kPushRegistrationId.read();
 
     UserDefaultsClass* records = UserDefaultsClass::getInstance();
-    ValueMap custom{{"blackJack_count", blackjackWins_},
-                    {"Games_played", records->getGamesPlayed()},
-                    {"Games_wins", records->getGamesWon()},
-                    {"blackJack_wins", records->getBlackjackWins()},
-                    {"double_wins", records->getDoubleWins()},
-                    {"insurance_wins", records->getInsuranceWins()},
-                    {"split_games", store()->getIntegerForKey("Split_game_count", 0)}};
+    ValueMap custom{
+        {"blackJack_count", blackjackWins_},       {"Games_played", records->getGamesPlayed()},
+        {"Games_wins", records->getGamesWon()},    {"blackJack_wins", records->getBlackjackWins()},
+        {"double_wins", records->getDoubleWins()}, {"insurance_wins", records->getInsuranceWins()},
+        {"split_games", kSplitGames.read()}};
 
     ValueMap record{{"app_id", appId_},
                     {"app_name", appName_},

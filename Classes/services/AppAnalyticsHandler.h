@@ -71,7 +71,8 @@ public:
     static long convertStringToLong(const std::string& text);
 
     // --- fields other screens read ---
-    bool getis_buyer() const { return isBuyer_; }
+    // The stored buyer flag (see isBuyer()).
+    bool getis_buyer() const;
     int getlogged_as() const { return loggedAs_; }
     void setlogged_as(int loggedAs) { loggedAs_ = loggedAs; }
     int getgames_won_since_advert() const { return gamesWonSinceAdvert_; }
@@ -129,7 +130,6 @@ private:
     std::string uniqueId_, productId_, receipt_, transactionId_;
     double productPrice_ = 0;
     int lastBuyCoins_ = 0;
-    bool isBuyer_ = false;
     std::string dealEndTime_, dealStartTime_, dealRewardChips_, dealProductId_, dealReflushTime_;
     bool sound_ = true, music_ = true;
     int showTapHereIndex_ = 0;

@@ -20,6 +20,7 @@
 #include "player/DaliyChallengeTasks.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
+#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/FacebookInviteTarget.h"
@@ -181,7 +182,7 @@ void NDKManager::UserFacebookFriendsList(Node*, const Value& params) {
     auto data = map->find("data");
     if (data == map->end() || data->second.getType() != Value::Type::VECTOR) return;
     AppAnalyticsHandler* profile = AppAnalyticsHandler::getInstance();
-    const std::string requested = UserDefault::getInstance()->getStringForKey("previous_RequestIds", "");
+    const std::string requested = AnalyticsKeys::kRequestedIds.read();
     // Every delivery is the whole list: the names and their ids are rebuilt, never added to.
     profile->setnewly_accepted_ids(
         acceptedInvites_.rebuild(data->second.asValueVector(), requested, profile->getunique_Id_fbFriends()));
@@ -204,7 +205,7 @@ void NDKManager::showNotificationWithCompleteTask(int task, int progress) {
         square->setPosition(popup_parts::pointAt(banner, 0.08f, 0.5f));
         banner->addChild(square);
     }
-    const bool buyer = UserDefault::getInstance()->getBoolForKey("is_buyer", false);
+    const bool buyer = isBuyer();
     if (Label* text = game->createLabelAndSetPosition(getDaliyChallengeTaskText(task, buyer),
                                                       "fonts/gadugib.ttf", 35, Color3B::WHITE,
                                                       popup_parts::pointAt(banner, 0.15f, 0.8f), -1, 0)) {
@@ -254,19 +255,19 @@ void NDKManager::showAdvertisement(int place) {
     UserDefault* store = UserDefault::getInstance();
     int source = 0;
     if (place == kLobbyPlace) {
-        if (profile->getis_buyer()) return;
+        if (isBuyer()) return;
         configuration->setcoverAdvPending(false);
-        const bool useCountReached = store->getIntegerForKey("kAppiraterUseCount", 0) >= 2;
+        const bool useCountReached = AdvertKeys::kRaterUseCount.read(store) >= 2;
         source = advertisementSource(configuration->getserver_banner_advertisement(), useCountReached);
-        store->setIntegerForKey("advertisement", source);
+        AdvertKeys::kSource.write(source, store);
     } else if (place == kTablePlace) {
-        if (profile->getis_buyer()) return;
+        if (isBuyer()) return;
         if (profile->getgames_won_since_advert() < configuration->getserver_frequency_of_ads()) return;
         profile->setgames_won_since_advert(0);
-        store->setIntegerForKey("no_games_show_advert", 0);
+        AnalyticsKeys::kGamesWonSinceAdvert.write(0, store);
         source = advertisementSource(configuration->getserver_inside_advertisement(), true);
-        store->setIntegerForKey("advertisement", source);
-        if (source != 0) store->setBoolForKey("adv_shown_in_session", true);
+        AdvertKeys::kSource.write(source, store);
+        if (source != 0) AdvertKeys::kShownInSession.write(true, store);
     } else {
         return;
     }

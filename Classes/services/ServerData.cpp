@@ -17,6 +17,7 @@
 #include "engine/network/HttpResponse.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DataModel.h"
+#include "player/StoredKeys.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/NDKHelper.h"
 #include "services/ServiceWire.h"
@@ -78,10 +79,6 @@ ZRVDeal* deal() {
     return ZRVDeal::getInstance();
 }
 
-bool isBuyer() {
-    return AppAnalyticsHandler::getInstance()->getis_buyer();
-}
-
 // Low 32 bits as a signed number, as the window lengths are counted.
 int low32(uint64_t value) {
     return int(int32_t(uint32_t(value)));
@@ -94,10 +91,9 @@ ServerData* ServerData::getInstance() {
         engine::addShutdownStep("ServerData", &ServerData::destroyInstance);
         g_instance->initiateVariables();
         UserDefault* store = UserDefault::getInstance();
-        g_instance->setbiasedGamesPlayed(store->getIntegerForKey("total_played_biasing_games", 0));
-        g_instance->setbuyerBiasedGamesPlayed(store->getIntegerForKey("total_played_biasing_games_copy", 0));
-        g_instance->setloyalBiasedGamesPlayed(
-            store->getIntegerForKey("total_played_biasing_games_loyal_user", 0));
+        g_instance->setbiasedGamesPlayed(ServerDataKeys::kBiasedGamesPlayed.read(store));
+        g_instance->setbuyerBiasedGamesPlayed(ServerDataKeys::kBuyerBiasedGamesPlayed.read(store));
+        g_instance->setloyalBiasedGamesPlayed(ServerDataKeys::kLoyalBiasedGamesPlayed.read(store));
     }
     return g_instance;
 }
@@ -235,7 +231,7 @@ void ServerData::setVariablesFromJSON(const Value& configuration) {
     setserver_inside_advertisement(textOf(object, config::kInsideAdvertisement, ""));
 
     UserDefault* store = UserDefault::getInstance();
-    if (sameIgnoringCase(getserver_cover_advertisement(), "L") && store->getIntegerForKey("level", 0) >= 5)
+    if (sameIgnoringCase(getserver_cover_advertisement(), "L") && AnalyticsKeys::kLevel.read(store) >= 5)
         setserver_cover_advertisement("A");
 
     if (!getCoverAdvCalled()) {
@@ -243,7 +239,7 @@ void ServerData::setVariablesFromJSON(const Value& configuration) {
         const std::string& cover = getserver_cover_advertisement();
         const bool always = sameIgnoringCase(cover, "A") || sameIgnoringCase(cover, "C");
         const bool returning = (sameIgnoringCase(cover, "AA") || sameIgnoringCase(cover, "CC")) &&
-                               store->getDoubleForKey("session_count", 0.0) > 1.0;
+                               AnalyticsKeys::kSessionCount.read(store) > 1.0;
         if (always || returning) setcoverAdvPending(true);
     }
 
@@ -292,41 +288,41 @@ bool ServerData::doBiasing() {
         setserver_machine_tunning_level(0);
         setloyalBiasingStarted(true);
         setloyalBiasedGamesPlayed(1);
-        store->setIntegerForKey("buyer_biasing_games", 0);
-        store->setIntegerForKey("total_played_biasing_games_copy", 0);
-        store->setIntegerForKey("loyal_user_biasing_game", 0);
-        store->setIntegerForKey("total_played_biasing_games_loyal_user", 1);
+        ServerDataKeys::kBuyerBiasingBudget.write(0, store);
+        ServerDataKeys::kBuyerBiasedGamesPlayed.write(0, store);
+        ServerDataKeys::kLoyalBiasingBudget.write(0, store);
+        ServerDataKeys::kLoyalBiasedGamesPlayed.write(1, store);
         return false;
     }
     if (isBuyer()) {
-        const int allowance = store->getIntegerForKey("buyer_biasing_games", 0);
+        const int allowance = ServerDataKeys::kBuyerBiasingBudget.read(store);
         if (getserver_machine_tunning_buyer() <= 0) return false;
         if (getbuyerBiasedGamesPlayed() > allowance) return false;
         setbuyerBiasedGamesPlayed(getbuyerBiasedGamesPlayed() + 1);
-        store->setIntegerForKey("total_played_biasing_games_copy", getbuyerBiasedGamesPlayed());
+        ServerDataKeys::kBuyerBiasedGamesPlayed.write(getbuyerBiasedGamesPlayed(), store);
         return checkBiasingCondition(allowance, getbuyerBiasedGamesPlayed());
     }
     const uint64_t level = getserver_machine_tunning_level();
-    const uint64_t launches = uint64_t(int64_t(int(store->getDoubleForKey("session_count", 0.0))));
+    const uint64_t launches = uint64_t(int64_t(int(AnalyticsKeys::kSessionCount.read(store))));
     if (level != 0 && getserver_machine_tunning_loyal_user() == 1 && launches % level == 0 &&
         balance <= 499999u && !getloyalBiasingStarted()) {
         setloyalBiasingStarted(true);
         const int allowance = int(launches % level);
         setloyalBiasedGamesPlayed(1);
-        store->setIntegerForKey("loyal_user_biasing_game", allowance);
-        store->setIntegerForKey("total_played_biasing_games_loyal_user", 1);
+        ServerDataKeys::kLoyalBiasingBudget.write(allowance, store);
+        ServerDataKeys::kLoyalBiasedGamesPlayed.write(1, store);
         return checkBiasingCondition(allowance, 1);
     }
-    const int loyalAllowance = store->getIntegerForKey("loyal_user_biasing_game", 0);
+    const int loyalAllowance = ServerDataKeys::kLoyalBiasingBudget.read(store);
     if (getloyalBiasingStarted() && loyalAllowance >= getloyalBiasedGamesPlayed()) {
         setloyalBiasedGamesPlayed(getloyalBiasedGamesPlayed() + 1);
-        store->setIntegerForKey("total_played_biasing_games_loyal_user", getloyalBiasedGamesPlayed());
+        ServerDataKeys::kLoyalBiasedGamesPlayed.write(getloyalBiasedGamesPlayed(), store);
         return checkBiasingCondition(loyalAllowance, getloyalBiasedGamesPlayed());
     }
     if (getloyalBiasedGamesPlayed() > 0) return false;
     if (level == 0) return false;
     if (level < uint64_t(int64_t(getbiasedGamesPlayed()))) return false;
     setbiasedGamesPlayed(getbiasedGamesPlayed() + 1);
-    store->setIntegerForKey("total_played_biasing_games", getbiasedGamesPlayed());
+    ServerDataKeys::kBiasedGamesPlayed.write(getbiasedGamesPlayed(), store);
     return checkBiasingCondition(low32(level), getbiasedGamesPlayed());
 }

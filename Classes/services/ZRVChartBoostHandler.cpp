@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/storage/UserDefault.h"
+#include "player/StoredKeys.h"
 
 using namespace engine;
 
@@ -59,11 +60,11 @@ bool ZRVChartBoostHandler::onChartboostShouldDisplay(const std::string&) {
 
 void ZRVChartBoostHandler::onChartboostDisplay(const std::string&) {
     UserDefault* store = UserDefault::getInstance();
-    store->setBoolForKey("adv_on_screen", true);
+    AdvertKeys::kOnScreen.write(true, store);
     Scene* scene = Director::getInstance()->getRunningScene();
     if (scene != nullptr && scene->getChildByTag(kTableTag) != nullptr) {
-        store->setBoolForKey("adv_shown_in_session", true);
-        store->setIntegerForKey("ads_flush_count", store->getIntegerForKey("ads_flush_count", 0) + 1);
+        AdvertKeys::kShownInSession.write(true, store);
+        AdvertKeys::kShownCount.write(AdvertKeys::kShownCount.read(store) + 1, store);
     }
 }
 

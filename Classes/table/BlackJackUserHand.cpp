@@ -15,6 +15,7 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "player/DataModel.h"
+#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "table/DrawCard.h"
 #include "table/HandRules.h"
@@ -243,8 +244,8 @@ void BlackJackUserHand::splitModeActiveForCurrentDeck(int seatIndex, Continuatio
     manager->playEffectSound("music_split.mp3");
     SeatAnalytics::getInstance()->updateTotalGamesPlayed();
     UserDefault* store = UserDefault::getInstance();
-    const int splits = store->getIntegerForKey("Split_game_count", 0);
-    if (splits < INT32_MAX) store->setIntegerForKey("Split_game_count", splits + 1);
+    const int splits = AnalyticsKeys::kSplitGames.read(store);
+    if (splits < INT32_MAX) AnalyticsKeys::kSplitGames.write(splits + 1, store);
 }
 
 void BlackJackUserHand::DoublingDownForCurrentDeck(Card* card, Node* shoeSprite, Continuation continuation) {

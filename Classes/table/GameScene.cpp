@@ -25,6 +25,7 @@
 #include "menus/CardoriaKey.h"
 #include "menus/SettingMenu.h"
 #include "player/DataModel.h"
+#include "player/StoredKeys.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/NDKManager.h"
 #include "services/ServerData.h"
@@ -195,7 +196,7 @@ bool GameScene::initializeComponents() {
     initializeChipSet();
     initializeMethod();
     setupUserAmountStats();
-    UserDefault::getInstance()->setIntegerForKey("current_scene_code", kTag);
+    AdvertKeys::kCurrentScene.write(kTag);
     return true;
 }
 
@@ -618,7 +619,7 @@ void GameScene::clickOnDealBtn(bool playSoundOfDeal) {
     }
     uint64_t sum = 0;
     int firstSeat = -1;
-    const bool hideTapHints = store->getIntegerForKey("show_Tap_HereIndex", 0) <= 6;
+    const bool hideTapHints = AnalyticsKeys::kTapHereShown.read(store) <= 6;
     for (int i = 0; i < kSeatCount; ++i) {
         BlackJackUserHand* seat = seats_[i];
         UserHand* first = seat->getFirstHand();
@@ -1126,7 +1127,7 @@ void GameScene::setUpforByMoreCreditPop(uint64_t amount) {
 void GameScene::afterDealOffer(uint64_t payout) {
     DataModel* data = dataModel();
     AfterDealOffer::Counters counters;
-    counters.gamesWon = UserDefault::getInstance()->getIntegerForKey("total_games_win", 0);
+    counters.gamesWon = AnalyticsKeys::kGamesWon.read();
     counters.maxChipBetPlaced = data->getMaxChipBetPlaced();
     counters.dealBlackjackCount = data->getDealBlackjackCount();
     counters.buyOfferShownCount = data->getBuyOfferShownCount();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commerce/BuyPageTags.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/EventListener.h"
@@ -54,10 +55,10 @@ public:
     static constexpr int kSideHomeTag = 12;
     static constexpr int kSideChangeTableTag = 13;
     static constexpr int kSideSettingsTag = 14;
-    // Store kinds.
-    static constexpr int kStoreNotEnoughCoins = 157;
-    static constexpr int kStoreBuyMoreCredits = 158;
-    static constexpr int kStoreBuyChips = 159;
+    // Store kinds the table opens (the coin store's own list).
+    static constexpr int kStoreNotEnoughCoins = buyPageOutOfCredit;
+    static constexpr int kStoreBuyMoreCredits = buyPageBuyMoreCredit;
+    static constexpr int kStoreBuyChips = buyPageFullStore;
 
     static constexpr const char* kNoStakeNote = "Touch a bet circle\n& place your bet!";
     static constexpr const char* kNoBalanceNote = "You don't have\nenough balance!";
@@ -72,8 +73,8 @@ public:
     // --- TableHost: what the seats, the dealer and the chips call ---
     // Deals one card of the initial deal: pass 0 the first cards, pass 1 the second; seat 3 is the dealer.
     void showCardsOnTable(int seatIndex, int pass) override;
-    // Opens the coin store of that kind (157 not enough coins, 158 offer, 159 buy chips); nothing
-    // while it is open.
+    // Opens the coin store of that kind (BuyPageTags: 157 not enough coins, 158 offer, 159 buy chips);
+    // nothing while it is open.
     void openBuyCoinsLayer(int kind) override;
     void chipMovingCheckBetCirclePosition(const engine::Vec2& location) override;
     void chipSetMenuItemCallBack(BlackJackChip* chip, const engine::Vec2& location) override;

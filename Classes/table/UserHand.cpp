@@ -2,6 +2,7 @@
 
 #include "app/GameManager.h"
 #include "cards/Card.h"
+#include "commerce/BuyPageTags.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"
@@ -28,7 +29,6 @@ constexpr const char* kFont = "fonts/gadugib.ttf";
 constexpr int kNoScale = 3;
 constexpr int kBoxZOrder = 11;
 constexpr int kNoteZOrder = 45;
-constexpr int kOutOfCreditsStore = 157;
 constexpr float kSlideTime = 0.3f;
 constexpr float kSurrenderChipTime = 0.2f;
 constexpr float kNoteFadeTime = 3.0f;
@@ -160,7 +160,7 @@ void UserHand::chipsAddOnBetAmountCallback(uint64_t amount) {
             showNoteBox(kNoChipNote);
             return;
         case HandRules::ChipCheck::NeedMoreCoins:
-            if (TableHost* table = TableHost::findFrom(this)) table->openBuyCoinsLayer(kOutOfCreditsStore);
+            if (TableHost* table = TableHost::findFrom(this)) table->openBuyCoinsLayer(buyPageOutOfCredit);
             return;
         case HandRules::ChipCheck::Accepted:
             // The chip is paid first: a refused debit puts nothing on the circle.
