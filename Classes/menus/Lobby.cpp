@@ -22,6 +22,7 @@
 #include "menus/CustomMenuItemImage.h"
 #include "menus/DaliyChallenge.h"
 #include "menus/InstructionPage.h"
+#include "menus/InviteFriendsPopup.h"
 #include "menus/MoreAppPop.h"
 #include "menus/SettingMenu.h"
 #include "player/BonusTimer.h"
@@ -390,7 +391,9 @@ void Lobby::openBuyCoinsLayer() {
 }
 
 void Lobby::openInviteFriendsPopup() {
-    engine::log("Lobby: the Facebook invite popup is not in the game yet; it opens nothing");
+    // A login reported while the popup is open does not open a second one.
+    if (getChildByTag(InviteFriendsPopup::kTag)) return;
+    addPopup(InviteFriendsPopup::create());
 }
 
 void Lobby::openDailyChallengeLayer() {

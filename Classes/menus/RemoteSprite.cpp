@@ -1,5 +1,7 @@
 #include "menus/RemoteSprite.h"
 
+#include <algorithm>
+
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"
@@ -47,6 +49,17 @@ bool RemoteSprite::isDownloaded() const {
     return TextureCache::getInstance()->getTextureForKey(url_) != nullptr;
 }
 
+void RemoteSprite::setDisplaySize(const Size& size) {
+    displaySize_ = size;
+    fitToDisplaySize();
+}
+
+void RemoteSprite::fitToDisplaySize() {
+    const Size& own = getContentSize();
+    if (displaySize_.width <= 0 || displaySize_.height <= 0 || own.width <= 0 || own.height <= 0) return;
+    setScale(std::min(displaySize_.width / own.width, displaySize_.height / own.height));
+}
+
 void RemoteSprite::reDownload() {
     failures_ = 0;
     download();
@@ -83,6 +96,7 @@ void RemoteSprite::onResponse(HttpResponse* response) {
         failures_ = 0;
         textures_.emplace_back(picture);
         setTexture(picture);
+        fitToDisplaySize();
         return;
     }
     ++failures_;

@@ -24,6 +24,9 @@ public:
     static RemoteSprite* createWithURL(const std::string& url, const std::string& placeholder);
     std::string getClassName() const override { return "RemoteSprite"; }
 
+    // Shows the placeholder and the picture scaled to fit into the size (pictures come in any size).
+    void setDisplaySize(const engine::Size& size);
+
     // Downloads again from a failure count of 0.
     void reDownload();
     // The texture cache holds a picture under the URL.
@@ -44,10 +47,12 @@ protected:
     void download();
     void abandonRequest();
     void onResponse(engine::network::HttpResponse* response);
+    void fitToDisplaySize();
 
     std::string url_;
     engine::RefPtr<engine::network::HttpRequest> request_;  // while in flight
     int failures_ = 0;
+    engine::Size displaySize_;                               // zero: drawn at the picture's own size
     std::vector<engine::RefPtr<engine::Texture>> textures_;  // made by this sprite
     static int retryLimit_;
 };

@@ -218,10 +218,20 @@ TEST_F(LobbyTest, LeaderboardAndFacebookButtonsSendTheirMessages) {
     tap(button(Lobby::kLeaderboardTag));
     tap(button(Lobby::kFacebookTag));
     EXPECT_EQ(sentMessages(), (std::vector<std::string>{"showLeaderBoard", "loginButtonClicked"}));
-    // Logged in: the invite popup's turn, which opens nothing yet and sends nothing.
+    // Logged in: the invite popup opens at once and takes the back key; it sends nothing before
+    // its reachability probe answers.
     AppAnalyticsHandler::getInstance()->setlogged_as(1);
     tap(button(Lobby::kFacebookTag));
     EXPECT_EQ(sentMessages().size(), 2u);
+    EXPECT_NE(lobby->getChildByTag(10007), nullptr);
+    EXPECT_FALSE(lobby->isKeyBackEnabled());
+    // A login reported while it is open opens no second one.
+    NDKManager::getInstance()->FacebookLoginSucessfully(nullptr, engine::Value());
+    size_t popups = 0;
+    for (Node* child : lobby->getChildren()) popups += child->getTag() == 10007 ? 1 : 0;
+    EXPECT_EQ(popups, 1u);
+    backKey();
+    EXPECT_EQ(lobby->getChildByTag(10007), nullptr);
     EXPECT_TRUE(lobby->isKeyBackEnabled());
 }
 
