@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when an include runs up the layers: engine/ must not include the game (Classes/) or the
 # platform (platform/), the game must not include the platform, the desktop stand-ins
-# (platform/desktop/) see of the game only the interfaces it owns, and neither the game nor the
+# (platform/desktop/) see of the game only the interfaces it owns, the services (services/) only its
+# wire contract, and neither the game nor the
 # platform includes jansson (they read JSON through engine/json/Json.h).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,6 +44,20 @@ while IFS=: read -r file line name; do
         complain "$file:$line includes the game's $name (platform/desktop/ sees only the game's interfaces)"
     fi
 done < <(quoted_includes platform/desktop)
+
+# The services link neither the engine nor the game: of the game they share the wire contract only.
+if [ -d services ]; then
+    while IFS=: read -r file line name; do
+        [ -n "$file" ] || continue
+        case "$name" in
+            engine/* | platform/* | Classes/*) complain "$file:$line includes $name (services/ links neither the engine nor the game)" ;;
+            services/ServiceWire.h) ;;
+            *) if [ -e "Classes/$name" ]; then
+                   complain "$file:$line includes the game's $name (services/ shares only services/ServiceWire.h)"
+               fi ;;
+        esac
+    done < <(quoted_includes services)
+fi
 
 while IFS=: read -r file line; do
     [ -n "$file" ] || continue

@@ -8,7 +8,7 @@ packages=(
   libjansson-dev libcurl4-openssl-dev libsqlite3-dev libtinyxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libmp3lame-dev fonts-dejavu-core libpng-dev
-  libssl-dev libcpp-httplib-dev xvfb openjdk-17-jdk-headless clang-format python3
+  libssl-dev libcpp-httplib-dev libpq-dev postgresql postgresql-client xvfb openjdk-17-jdk-headless clang-format python3
   "$@"
 )
 missing=()

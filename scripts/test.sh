@@ -7,6 +7,7 @@ scripts/check-layers.sh
 scripts/check-format.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARDORIA_SANITIZE=ON -DCARDORIA_WERROR=ON >/dev/null
 cmake --build build-test
+source scripts/postgres-for-tests.sh
 cd build-test
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -57,8 +57,8 @@ inline constexpr const char* kHappyHour = "server_happy_hour";
 inline constexpr const char* kFalseWin = "server_false_win";
 }  // namespace config
 
-// The purchase verification request: a JSON object, or for store type 2 a form of
-// key=value pairs joined by '&' (values not escaped), with these fields.
+// The purchase verification request: a JSON object, or for store type 2 a form of key=value pairs
+// joined by '&' (each value percent-encoded), with these fields.
 namespace verify {
 inline constexpr const char* kDeviceUid = "device_uid";
 inline constexpr const char* kUniqueId = "unique_id";
@@ -79,7 +79,8 @@ inline constexpr const char* kUserId = "user_id";                // form only
 
 // The store type whose request is the form.
 inline constexpr int kFormStoreType = 2;
-// The form, exactly: device_uid, unique_id, product_id, chips_to_credit, product_price (six
+// The form's fields in their order, as printf takes them once each value is percent-encoded:
+// device_uid, unique_id, product_id, chips_to_credit, product_price (six
 // decimals), security_token, app_version, app_id, device_type, development, receipt, retry_flag,
 // app_store_type, user_id.
 inline constexpr const char* kFormFormat =
