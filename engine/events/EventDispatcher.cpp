@@ -215,6 +215,62 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, const Vec2& designPoint, i
     }
 }
 
+void EventDispatcher::walkPointer(
+    const Vec2* designPoint, bool all,
+    const std::function<PointerAnswer(EventListenerTouchOneByOne*, bool taken, Event&)>& visit) {
+    if (!enabled_) return;
+    EventTouch event(EventTouch::EventCode::MOVED);
+    bool taken = false;
+    RetainedList<EventListener> listeners(listenersInOrder(EventListener::Type::TOUCH_ONE_BY_ONE, true));
+    for (EventListener* listener : listeners) {
+        if (!listener->isRegistered() || !listener->isEnabled()) continue;
+        Node* node = listener->getAssociatedNode();
+        if (node && !nodeHears(node, true)) continue;
+        event.setCurrentTarget(node);
+        auto* pointerListener = static_cast<EventListenerTouchOneByOne*>(listener);
+        PointerAnswer answer = visit(pointerListener, taken, event);
+        if (answer == kTook) {
+            taken = true;
+            if (!all) return;
+        } else if (answer == kNoCallback && !taken && designPoint && node &&
+                   pointerListener->isSwallowTouches() && pointerListener->onTouchBegan) {
+            // A screen that swallows touches (a popup's shade, say) covers what lies behind it.
+            Vec2 local = node->convertToNodeSpace(*designPoint);
+            const Size& size = node->getContentSize();
+            if (Rect(0, 0, size.width, size.height).containsPoint(local) &&
+                node->isWorldPointInsideClipping(*designPoint)) {
+                taken = true;
+                if (!all) return;
+            }
+        }
+    }
+}
+
+void EventDispatcher::dispatchHover(const Vec2& designPoint) {
+    walkPointer(&designPoint, true, [&](EventListenerTouchOneByOne* listener, bool taken, Event& event) {
+        if (!listener->onHover) return kNoCallback;
+        auto call = listener->onHover;
+        return call(taken ? nullptr : &designPoint, &event) && !taken ? kTook : kPassed;
+    });
+}
+
+void EventDispatcher::dispatchHoverEnd() {
+    walkPointer(nullptr, true, [](EventListenerTouchOneByOne* listener, bool, Event& event) {
+        if (!listener->onHover) return kNoCallback;
+        auto call = listener->onHover;
+        call(nullptr, &event);
+        return kPassed;
+    });
+}
+
+void EventDispatcher::dispatchScroll(const Vec2& designPoint, float steps) {
+    walkPointer(&designPoint, false, [&](EventListenerTouchOneByOne* listener, bool, Event& event) {
+        if (!listener->onScroll) return kNoCallback;
+        auto call = listener->onScroll;
+        return call(designPoint, steps, &event) ? kTook : kPassed;
+    });
+}
+
 void EventDispatcher::dropClaim(int id, EventListenerTouchOneByOne* listener) {
     auto it = touches_.find(id);
     if (it == touches_.end()) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,6 +44,12 @@ public:
 
     // Input from the backend, in design points.
     void dispatchTouch(TouchPhase phase, const Vec2& designPoint, int id = 0);
+    // The pointer with no finger down (see EventListenerTouchOneByOne::onHover); the end tells every
+    // listener the pointer is gone.
+    void dispatchHover(const Vec2& designPoint);
+    void dispatchHoverEnd();
+    // The mouse wheel at the point, in steps (positive scrolls up, away from the player).
+    void dispatchScroll(const Vec2& designPoint, float steps);
     // With a text field attached, KEY_BACKSPACE presses delete its last character and go nowhere else.
     void dispatchKey(EventKeyboard::KeyCode code, bool pressed);
     // Typed text (UTF-8) for the attached text field; dropped when none is attached.
@@ -73,6 +80,14 @@ private:
     std::vector<EventListener*> listenersInOrder(EventListener::Type type, bool needsVisibleNode) const;
     bool nodeHears(const Node* node, bool needsVisible) const;
     void cancelTouch(int id);
+    // One pointer walk: visit(listener, taken) for each listener front-most first, where taken tells
+    // whether one in front already took the point; visit answers kTook, kPassed or kNoCallback (then
+    // a swallowing listener covers what lies behind its node). The walk goes on past the taker only
+    // when all is true.
+    enum PointerAnswer { kTook, kPassed, kNoCallback };
+    void walkPointer(
+        const Vec2* designPoint, bool all,
+        const std::function<PointerAnswer(EventListenerTouchOneByOne*, bool taken, Event&)>& visit);
     // The listener hears no more of the touch (it had claimed it).
     void dropClaim(int id, EventListenerTouchOneByOne* listener);
 

@@ -14,6 +14,8 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::clone() const {
     copy->onTouchMoved = onTouchMoved;
     copy->onTouchEnded = onTouchEnded;
     copy->onTouchCancelled = onTouchCancelled;
+    copy->onHover = onHover;
+    copy->onScroll = onScroll;
     copy->swallow_ = swallow_;
     copy->enabled_ = enabled_;
     return copy;

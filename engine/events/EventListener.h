@@ -50,6 +50,14 @@ public:
     std::function<void(Touch*, Event*)> onTouchMoved;
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
+    // The pointer (a mouse) with no finger down, heard front-most first like a touch beginning:
+    // onHover gets the point, or nullptr when the pointer is not over this listener (something in
+    // front took it, or it left the window), and answers whether the point is its own (then nothing
+    // behind hears it). onScroll gets the wheel at a point (steps, positive away from the player) and
+    // answers whether it took it. A swallowing listener without the callback covers what lies behind
+    // wherever its node's rectangle is.
+    std::function<bool(const Vec2* point, Event*)> onHover;
+    std::function<bool(const Vec2& point, float steps, Event*)> onScroll;
     void setSwallowTouches(bool swallow) { swallow_ = swallow; }
     bool isSwallowTouches() const { return swallow_; }
     EventListenerTouchOneByOne* clone() const override;

@@ -210,6 +210,36 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     markDirty();
 }
 
+void Label::setFitWidth(float width) {
+    width = std::max(0.0f, width);
+    if (width == fitWidth_) return;
+    fitWidth_ = width;
+    markDirty();
+}
+
+void Label::setFontSizeCap(float size) {
+    size = std::max(0.0f, size);
+    if (size == fontSizeCap_) return;
+    fontSizeCap_ = size;
+    markDirty();
+}
+
+float Label::getDrawnFontSize() const {
+    rasterize();
+    return float(drawnFontSize_);
+}
+
+void Label::fitAsOne(const std::vector<Label*>& labels) {
+    float share = 1;
+    for (Label* label : labels) {
+        if (!label) continue;
+        label->setFontSizeCap(0);
+        if (label->fontSize_ > 0) share = std::min(share, label->getDrawnFontSize() / label->fontSize_);
+    }
+    for (Label* label : labels)
+        if (label && share < 1) label->setFontSizeCap(std::max(1.0f, std::floor(label->fontSize_ * share)));
+}
+
 int Label::getStringNumLines() const {
     rasterize();
     return lineCount_;
@@ -243,8 +273,41 @@ void Label::rasterize() const {
     lineCount_ = 0;
     Size& size = const_cast<Size&>(contentSize_);
     size = dimensions_;
-    TTF_Font* font = FontCache::getInstance()->getFont(fontFile_, int(std::lround(fontSize_)));
+    int fontSize = int(std::lround(fontSize_));
+    if (fontSizeCap_ > 0) fontSize = std::min(fontSize, std::max(1, int(std::floor(fontSizeCap_))));
+    TTF_Font* font = FontCache::getInstance()->getFont(fontFile_, fontSize);
     if (!font) return;
+    if (fitWidth_ > 0 && !text_.empty()) {
+        // The widest line (with the outline and shadow around it) against the box, smaller sizes
+        // tried from a first guess in proportion down to the first that fits.
+        int extra = (outline_ ? 2 * outlineSize_ : 0) +
+                    (shadow_ ? int(std::lround(std::fabs(shadowOffset_.width))) : 0);
+        auto widest = [this, extra](TTF_Font* face) {
+            int wide = 0;
+            size_t from = 0;
+            while (true) {
+                size_t end = text_.find('\n', from);
+                wide = std::max(
+                    wide, textWidth(face, text_.substr(from, end == std::string::npos ? end : end - from)));
+                if (end == std::string::npos) break;
+                from = end + 1;
+            }
+            return wide + extra;
+        };
+        int wide = widest(font);
+        if (float(wide) > fitWidth_ && fontSize > 1) {
+            int guess =
+                std::clamp(int(std::floor(float(fontSize) * fitWidth_ / float(wide))), 1, fontSize - 1);
+            for (int trial = guess; trial >= 1; --trial) {
+                TTF_Font* smaller = FontCache::getInstance()->getFont(fontFile_, trial);
+                if (!smaller) break;
+                font = smaller;
+                fontSize = trial;
+                if (float(widest(smaller)) <= fitWidth_) break;
+            }
+        }
+    }
+    drawnFontSize_ = fontSize;
 
     std::vector<std::string> lines;
     size_t start = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/nodes/Node.h"
 
@@ -52,6 +53,20 @@ public:
     // Number of lines after wrapping.
     int getStringNumLines() const;
 
+    // Text that can grow (a balance, a payout) kept inside its box: when its widest line would be
+    // wider than this (points in the label's own space, before its scale; 0: no limit) it is drawn in
+    // the largest smaller font size that fits.
+    void setFitWidth(float width);
+    float getFitWidth() const { return fitWidth_; }
+    // Caps the size the text is drawn in (0: no cap); fitAsOne sets it.
+    void setFontSizeCap(float size);
+    float getFontSizeCap() const { return fontSizeCap_; }
+    // The font size the text is drawn in: the font size, or smaller to fit its width or under the cap.
+    float getDrawnFontSize() const;
+    // A column of labels shrinks as one: each is drawn at the same share of its font size, the
+    // smallest share any of them needs to fit its own width. Call again when their texts change.
+    static void fitAsOne(const std::vector<Label*>& labels);
+
     const Size& getContentSize() const override;
     // The texture of the current text (rasterizing when needed); nullptr for empty text.
     Texture* getTexture() const;
@@ -80,6 +95,9 @@ protected:
     mutable bool dirty_ = true;
     mutable Texture* texture_ = nullptr;
     mutable int lineCount_ = 0;
+    float fitWidth_ = 0;
+    float fontSizeCap_ = 0;
+    mutable int drawnFontSize_ = 0;
 };
 
 }  // namespace engine

@@ -25,12 +25,20 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     listener->onTouchMoved = [this](Touch* touch, Event*) { onTouchMoved(touch); };
     listener->onTouchEnded = [this](Touch* touch, Event*) { onTouchEnded(touch); };
     listener->onTouchCancelled = [this](Touch* touch, Event*) { onTouchCancelled(touch); };
+    listener->onHover = [this](const Vec2* point, Event*) {
+        MenuItem* item = point && enabled_ && !tracking_ ? itemForTouch(*point) : nullptr;
+        setHoveredItem(item);
+        return item != nullptr;
+    };
+    // The wheel goes on to the list the menu may lie in.
+    listener->onScroll = [](const Vec2&, float, Event*) { return false; };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }
 
 Menu::~Menu() {
     if (selectedItem_) selectedItem_->release();
+    if (hoveredItem_) hoveredItem_->release();
 }
 
 MenuItem* Menu::itemForTouch(const Vec2& worldPoint) const {
@@ -61,6 +69,21 @@ void Menu::setSelectedItem(MenuItem* item) {
         old->release();
     }
     if (item) item->selected();
+}
+
+void Menu::setHoveredItem(MenuItem* item) {
+    if (item == hoveredItem_) return;
+    MenuItem* old = hoveredItem_;
+    hoveredItem_ = nullptr;
+    if (item) {
+        item->retain();
+        hoveredItem_ = item;
+    }
+    if (old) {
+        old->setHovered(false);
+        old->release();
+    }
+    if (item) item->setHovered(true);
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
@@ -118,6 +141,7 @@ void Menu::onTouchCancelled(Touch* touch) {
 }
 
 void Menu::onExit() {
+    setHoveredItem(nullptr);
     if (tracking_) {
         tracking_ = false;
         setSelectedItem(nullptr);
@@ -128,6 +152,7 @@ void Menu::onExit() {
 void Menu::removeChild(Node* child, bool cleanup) {
     // A pressed item taken out lets go of its pressed look too.
     if (child && child == selectedItem_) setSelectedItem(nullptr);
+    if (child && child == hoveredItem_) setHoveredItem(nullptr);
     Layer::removeChild(child, cleanup);
 }
 

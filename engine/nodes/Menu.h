@@ -33,6 +33,8 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     using Node::removeChild;
     MenuItem* getSelectedItem() const { return selectedItem_; }
+    // The item under the pointer (shown lit), or nullptr.
+    MenuItem* getHoveredItem() const { return hoveredItem_; }
 
 protected:
     Menu() = default;
@@ -43,6 +45,7 @@ protected:
     void onTouchEnded(Touch* touch);
     void onTouchCancelled(Touch* touch);
     void setSelectedItem(MenuItem* item);
+    void setHoveredItem(MenuItem* item);
     // Hands the touch to the scroll views around the menu; true once one of them has taken it.
     bool forwardToScrollers(TouchPhase phase, Touch* touch);
 
@@ -50,6 +53,7 @@ protected:
     bool tracking_ = false;
     bool scrolled_ = false;
     MenuItem* selectedItem_ = nullptr;  // retained while selected
+    MenuItem* hoveredItem_ = nullptr;   // retained while hovered
 };
 
 }  // namespace engine

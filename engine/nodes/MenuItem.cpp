@@ -100,7 +100,15 @@ void MenuItemSprite::setDisabledImage(Node* image) {
     updateImagesVisibility();
 }
 
+void MenuItemSprite::setHovered(bool hovered) {
+    MenuItem::setHovered(hovered);
+    updateImagesVisibility();
+}
+
 void MenuItemSprite::updateImagesVisibility() {
+    uint8_t highlight = hovered_ && enabled_ ? kHoverHighlight : 0;
+    for (Node* image : {normal_, selectedImage_, disabled_})
+        if (auto* sprite = dynamic_cast<Sprite*>(image)) sprite->setHighlight(highlight);
     Node* shown = normal_;
     if (!enabled_ && disabled_)
         shown = disabled_;
@@ -121,6 +129,7 @@ void MenuItemSprite::unselected() {
 }
 
 void MenuItemSprite::setEnabled(bool enabled) {
+    if (!enabled) hovered_ = false;
     MenuItem::setEnabled(enabled);
     updateImagesVisibility();
 }

@@ -26,6 +26,9 @@ public:
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
     bool isSelected() const { return selected_; }
+    // The pointer is over the item (a mouse, no finger down): the menu sets and clears it.
+    virtual void setHovered(bool hovered) { hovered_ = hovered; }
+    bool isHovered() const { return hovered_; }
     void setCallback(const MenuCallback& callback) { callback_ = callback; }
     // The item's rectangle in its parent's space.
     virtual Rect rect() const;
@@ -35,6 +38,7 @@ protected:
     MenuCallback callback_;
     bool enabled_ = true;
     bool selected_ = false;
+    bool hovered_ = false;
 };
 
 // An item drawn with a normal, an optional selected and an optional disabled image node.
@@ -50,6 +54,10 @@ public:
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;
+    // A hovered, enabled item shows its images lit (a light highlight over the image it shows).
+    void setHovered(bool hovered) override;
+    // The strength of that highlight (Sprite::setHighlight).
+    static constexpr uint8_t kHoverHighlight = 56;
     // The content size follows the normal image.
     virtual void setNormalImage(Node* image);
     virtual void setSelectedImage(Node* image);

@@ -183,6 +183,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t di
     }
     renderer.drawTexture(texture_, source, quad, toWorld.concat(local),
                          Color4B(displayedColor, displayedOpacity));
+    if (highlight_ > 0)
+        renderer.drawTextureAdditive(texture_, source, quad, toWorld.concat(local),
+                                     Color4B(highlight_, highlight_, highlight_, displayedOpacity));
 }
 
 }  // namespace engine

@@ -48,6 +48,10 @@ public:
     bool isFlippedY() const { return flippedY_; }
     // Sets the name reported by getImageName (for images made from bytes or textures).
     void setImageName(const std::string& name) { imageName_ = name; }
+    // A light highlight over the image (the pointer over a button): its own colours added on top at
+    // this strength, 0 (off) to 255.
+    void setHighlight(uint8_t strength) { highlight_ = strength; }
+    uint8_t getHighlight() const { return highlight_; }
 
     void draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t displayedOpacity,
               Color3B displayedColor) override;
@@ -65,6 +69,7 @@ protected:
     bool rotated_ = false;
     Vec2 frameOffset_;
     bool flippedX_ = false, flippedY_ = false;
+    uint8_t highlight_ = 0;
     std::string imageName_;
 };
 

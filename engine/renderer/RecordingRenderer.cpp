@@ -25,6 +25,12 @@ void RecordingRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, 
     calls_.push_back(std::move(call));
 }
 
+void RecordingRenderer::drawTextureAdditive(Texture* texture, const Rect& sourcePixels, const Size& quadSize,
+                                            const AffineTransform& toWorld, Color4B tintAndAlpha) {
+    drawTexture(texture, sourcePixels, quadSize, toWorld, tintAndAlpha);
+    calls_.back().additive = true;
+}
+
 void RecordingRenderer::drawTriangles(const std::vector<Vec2>& worldPoints, Color4B colour) {
     Call call;
     call.kind = Kind::Triangles;

@@ -20,11 +20,14 @@ public:
         Color4B colour;            // Texture: tint and alpha; Triangles: colour; BeginFrame: clear colour
         std::vector<Vec2> points;  // Triangles: world points
         Rect clip;                 // PushClip
+        bool additive = false;     // Texture: drawn by drawTextureAdditive (a highlight)
     };
 
     void beginFrame(Color4B clearColour) override;
     void drawTexture(Texture* texture, const Rect& sourcePixels, const Size& quadSize,
                      const AffineTransform& toWorld, Color4B tintAndAlpha) override;
+    void drawTextureAdditive(Texture* texture, const Rect& sourcePixels, const Size& quadSize,
+                             const AffineTransform& toWorld, Color4B tintAndAlpha) override;
     void drawTriangles(const std::vector<Vec2>& worldPoints, Color4B colour) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;

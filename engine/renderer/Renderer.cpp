@@ -4,4 +4,6 @@ namespace engine {
 
 Renderer::~Renderer() = default;
 
+void Renderer::drawTextureAdditive(Texture*, const Rect&, const Size&, const AffineTransform&, Color4B) {}
+
 }  // namespace engine

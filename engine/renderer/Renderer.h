@@ -18,6 +18,10 @@ public:
     // (pixel rectangle, top-left origin of the image); the texture colour is multiplied by tintAndAlpha.
     virtual void drawTexture(Texture* texture, const Rect& sourcePixels, const Size& quadSize,
                              const AffineTransform& toWorld, Color4B tintAndAlpha) = 0;
+    // The same quad added onto what is drawn (a light highlight): the texture colour times the tint,
+    // weighted by the texture's alpha times the tint's alpha. A backend without it draws nothing.
+    virtual void drawTextureAdditive(Texture* texture, const Rect& sourcePixels, const Size& quadSize,
+                                     const AffineTransform& toWorld, Color4B tintAndAlpha);
     // Solid triangles in world points, three points per triangle.
     virtual void drawTriangles(const std::vector<Vec2>& worldPoints, Color4B colour) = 0;
     // Restricts drawing to the world rectangle (intersected with any clip already pushed).

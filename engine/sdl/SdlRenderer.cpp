@@ -283,6 +283,16 @@ void SdlRenderer::drawTexture(Texture* texture, const Rect& sourcePixels, const 
     SDL_RenderGeometry(renderer_, uploaded, second, 3, nullptr, 0);
 }
 
+void SdlRenderer::drawTextureAdditive(Texture* texture, const Rect& sourcePixels, const Size& quadSize,
+                                      const AffineTransform& toWorld, Color4B tintAndAlpha) {
+    if (!texture || tintAndAlpha.a == 0) return;
+    SDL_Texture* uploaded = textureFor(texture);
+    if (!uploaded) return;
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_ADD);
+    drawTexture(texture, sourcePixels, quadSize, toWorld, tintAndAlpha);
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::drawTriangles(const std::vector<Vec2>& worldPoints, Color4B colour) {
     if (colour.a == 0 || (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0))) return;
     size_t count = worldPoints.size() - worldPoints.size() % 3;

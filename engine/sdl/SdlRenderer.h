@@ -45,6 +45,8 @@ public:
     void beginFrame(Color4B clearColour) override;
     void drawTexture(Texture* texture, const Rect& sourcePixels, const Size& quadSize,
                      const AffineTransform& toWorld, Color4B tintAndAlpha) override;
+    void drawTextureAdditive(Texture* texture, const Rect& sourcePixels, const Size& quadSize,
+                             const AffineTransform& toWorld, Color4B tintAndAlpha) override;
     void drawTriangles(const std::vector<Vec2>& worldPoints, Color4B colour) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;

@@ -28,12 +28,27 @@ SdlWindow::~SdlWindow() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlWindow::isFullscreen() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
-
 void SdlWindow::toggleFullscreen() {
-    SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // SDL's own desktop full screen asks the window manager to do it and meanwhile takes the desktop
+    // size as the window's: without a manager (a bare X server) the window keeps its size and the
+    // picture, drawn for the desktop, is cut off. Resizing the window ourselves works either way.
+    if (!fullscreen_) {
+        int display = SDL_GetWindowDisplayIndex(window_);
+        SDL_Rect desktop;
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &desktop) != 0) return;
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        fullscreen_ = true;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+        SDL_SetWindowSize(window_, desktop.w, desktop.h);
+    } else {
+        fullscreen_ = false;
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+    }
+    SDL_RaiseWindow(window_);
 }
 
 void SdlWindow::cancelTouch(EventDispatcher& dispatcher) {
@@ -51,6 +66,9 @@ SdlWindow::Signal SdlWindow::handleEvent(const SDL_Event& event, EventDispatcher
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
                     return Signal::Quit;
+                case SDL_WINDOWEVENT_LEAVE:
+                    if (!touchDown_) dispatcher.dispatchHoverEnd();
+                    return Signal::None;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
                     // A finger cannot stay on a screen the player has left.
@@ -69,15 +87,28 @@ SdlWindow::Signal SdlWindow::handleEvent(const SDL_Event& event, EventDispatcher
             dispatcher.dispatchTouch(TouchPhase::BEGAN, lastTouch_, 0);
             return Signal::None;
         case SDL_MOUSEMOTION:
-            if (!touchDown_) return Signal::None;
-            lastTouch_ = designPointFromWindow(float(event.motion.x), float(event.motion.y), designHeight_);
+            lastPointer_ = designPointFromWindow(float(event.motion.x), float(event.motion.y), designHeight_);
+            if (!touchDown_) {
+                dispatcher.dispatchHover(lastPointer_);
+                return Signal::None;
+            }
+            lastTouch_ = lastPointer_;
             dispatcher.dispatchTouch(TouchPhase::MOVED, lastTouch_, 0);
             return Signal::None;
+        case SDL_MOUSEWHEEL: {
+            float steps = event.wheel.preciseY != 0 ? event.wheel.preciseY : float(event.wheel.y);
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+            if (steps != 0 && !touchDown_) dispatcher.dispatchScroll(lastPointer_, steps);
+            return Signal::None;
+        }
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !touchDown_) return Signal::None;
             touchDown_ = false;
-            lastTouch_ = designPointFromWindow(float(event.button.x), float(event.button.y), designHeight_);
+            lastTouch_ = lastPointer_ =
+                designPointFromWindow(float(event.button.x), float(event.button.y), designHeight_);
             dispatcher.dispatchTouch(TouchPhase::ENDED, lastTouch_, 0);
+            // The tap may have opened or closed a screen: what lies under the pointer now is lit.
+            dispatcher.dispatchHover(lastPointer_);
             return Signal::None;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

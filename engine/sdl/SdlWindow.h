@@ -11,11 +11,12 @@ namespace engine {
 
 class EventDispatcher;
 
-// The game's desktop window: resizable, the design area letterboxed and scaled into it, F11 for
-// full screen. It turns SDL events into the engine's input: the left mouse button is the finger
-// (touch id 0: began, moved while held, ended; cancelled when the window loses focus mid-touch),
-// keys go to the game as its key codes (Escape and Backspace as the back key), typed text goes to
-// an attached text field.
+// The game's desktop window: resizable, the design area letterboxed and scaled into it, F11 to and
+// from full screen. It turns SDL events into the engine's input: the left mouse button is the finger
+// (touch id 0: began, moved while held, ended; cancelled when the window loses focus mid-touch), the
+// mouse moving with no button down is the pointer hovering, the wheel scrolls what lies under the
+// pointer, keys go to the game as its key codes (Escape and Backspace as the back key), typed text
+// goes to an attached text field.
 class SdlWindow {
 public:
     // Needs SDL's video subsystem. nullptr with a reason when no window or renderer can be made.
@@ -25,8 +26,11 @@ public:
 
     SdlRenderer& getRenderer() { return *renderer_; }
     SDL_Window* getSdlWindow() const { return window_; }
+    // Full screen is the window made borderless at the position and size of the desktop of its
+    // display, and back to the size and place it had: the window itself is resized, so the picture is
+    // letterboxed into what is really shown, with or without a window manager to honour a request.
     void toggleFullscreen();
-    bool isFullscreen() const;
+    bool isFullscreen() const { return fullscreen_; }
 
     // What an event means for the application beyond input.
     enum class Signal { None, Quit, Background, Foreground };
@@ -47,6 +51,9 @@ private:
     float designHeight_ = 0;
     bool touchDown_ = false;
     Vec2 lastTouch_;
+    Vec2 lastPointer_;
+    bool fullscreen_ = false;
+    int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
 };
 
 }  // namespace engine

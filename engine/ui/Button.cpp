@@ -2,6 +2,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/FileUtils.h"
 
@@ -96,6 +97,13 @@ void Button::showOnly(Sprite* shown, float zoom) {
         renderer->setScale(renderer == shown ? zoom : 1.0f);
     }
     if (title_) title_->setScale(zoom);
+}
+
+void Button::setHovered(bool hovered) {
+    Widget::setHovered(hovered);
+    uint8_t highlight = hovered && enabled_ ? MenuItemSprite::kHoverHighlight : 0;
+    for (Sprite* renderer : {normal_, pressed_, disabled_})
+        if (renderer) renderer->setHighlight(highlight);
 }
 
 void Button::onPressStateChangedToNormal() {

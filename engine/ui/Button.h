@@ -55,6 +55,8 @@ public:
     Sprite* getRendererDisabled() const { return disabled_; }
     // The image currently shown.
     Sprite* getCurrentRenderer() const;
+    // Hovered and enabled, the images are lit (a light highlight over the one shown).
+    void setHovered(bool hovered) override;
 
 protected:
     Button() = default;

@@ -103,6 +103,16 @@ void PageView::scrollToPage(ssize_t index, float time) {
     startAutoScroll(positionForPage(index), time, true);
 }
 
+bool PageView::onPointerScroll(const Vec2& worldPoint, float steps) {
+    if (!touchEnabled_ || !enabled_ || !isVisibleInTree() || !hitTest(worldPoint) ||
+        !isWorldPointInsideClipping(worldPoint))
+        return false;
+    if (pressed_ || steps == 0) return true;
+    ssize_t from = turningTo_ >= 0 ? turningTo_ : currentPage_;
+    scrollToPage(from + (steps > 0 ? -1 : 1));
+    return true;
+}
+
 void PageView::setCurrentPageIndex(ssize_t index) {
     if (pages_.empty()) return;
     currentPage_ = std::clamp<ssize_t>(index, 0, ssize_t(pages_.size()) - 1);

@@ -62,6 +62,8 @@ protected:
     void onTouchCancelled(Touch* touch, Event* event) override;
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
     void onAutoScrollEnded() override;
+    // One step of the wheel turns one page (up: the page before).
+    bool onPointerScroll(const Vec2& worldPoint, float steps) override;
     void layoutPages();
     void settleAfterDrag();
     Vec2 positionForPage(ssize_t index) const;

@@ -276,6 +276,23 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
     handleRelease(touch->getLocation());
 }
 
+bool ScrollView::onPointerScroll(const Vec2& worldPoint, float steps) {
+    if (!touchEnabled_ || !enabled_ || !isVisibleInTree() || !hitTest(worldPoint) ||
+        !isWorldPointInsideClipping(worldPoint))
+        return false;
+    if (pressed_ || direction_ == Direction::NONE) return true;
+    stopAutoScroll();
+    velocity_ = Vec2::ZERO;
+    float along = -steps * kWheelStep;
+    Vec2 before = getInnerContainerPosition();
+    moveInner(scrollsVertically() ? Vec2(0, along) : Vec2(-along, 0), false);
+    if (getInnerContainerPosition() != before) {
+        scrollBarShownFor_ = 1.0f;
+        dispatchEvent(EventType::SCROLLING);
+    }
+    return true;
+}
+
 void ScrollView::interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) {
     if (sender == this) return;  // its own touches come through onTouch*
     switch (event) {

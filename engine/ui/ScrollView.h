@@ -89,6 +89,9 @@ public:
     Node* getChildByTag(int tag) const override;
     Node* getChildByName(const std::string& name) const override;
 
+    // Points the content moves for one step of the mouse wheel.
+    static constexpr float kWheelStep = 48.0f;
+
     void interceptTouchEvent(TouchEventType event, Widget* sender, Touch* touch) override;
     bool interceptDescendantTouch(TouchPhase phase, Touch* touch) override;
     void update(float dt) override;
@@ -103,6 +106,9 @@ protected:
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
+    // The wheel over the view scrolls it (up shows what lies above, or to the left in a horizontal
+    // list), never past an edge.
+    bool onPointerScroll(const Vec2& worldPoint, float steps) override;
     void handlePress(const Vec2& worldPoint);
     void handleMove(Touch* touch);
     void handleRelease(const Vec2& worldPoint);

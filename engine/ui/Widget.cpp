@@ -39,6 +39,7 @@ void Widget::setTouchEnabled(bool enabled) {
             touchListener_ = nullptr;
         }
         highlighted_ = false;
+        if (hovered_) setHovered(false);
         return;
     }
     touchListener_ = EventListenerTouchOneByOne::create();
@@ -48,12 +49,17 @@ void Widget::setTouchEnabled(bool enabled) {
     touchListener_->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
     touchListener_->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
     touchListener_->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+    touchListener_->onHover = [this](const Vec2* point, Event*) { return onPointerHover(point); };
+    touchListener_->onScroll = [this](const Vec2& point, float steps, Event*) {
+        return onPointerScroll(point, steps);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener_, this);
 }
 
 void Widget::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!enabled) highlighted_ = false;
+    if (!enabled && hovered_) setHovered(false);
     updatePressState();
 }
 
@@ -79,6 +85,17 @@ void Widget::updatePressState() {
         onPressStateChangedToPressed();
     else
         onPressStateChangedToNormal();
+}
+
+bool Widget::onPointerHover(const Vec2* worldPoint) {
+    bool over = worldPoint && touchEnabled_ && enabled_ && isVisibleInTree() && hitTest(*worldPoint) &&
+                isWorldPointInsideClipping(*worldPoint);
+    if (over != hovered_) setHovered(over);
+    return over;
+}
+
+bool Widget::onPointerScroll(const Vec2&, float) {
+    return false;
 }
 
 bool Widget::hitTest(const Vec2& worldPoint) const {
@@ -183,6 +200,7 @@ RetainedList<Node> Widget::getProtectedChildren() const {
 
 void Widget::onExit() {
     highlighted_ = false;
+    if (hovered_) setHovered(false);
     Node::onExit();
 }
 

@@ -47,6 +47,9 @@ public:
     // Called when a tap ends on the widget (after the ENDED touch event).
     void addClickEventListener(const ClickCallback& callback) { clickCallback_ = callback; }
     bool isHighlighted() const { return highlighted_; }
+    // The pointer is over the widget (a mouse, no finger down); buttons show it lit.
+    bool isHovered() const { return hovered_; }
+    virtual void setHovered(bool hovered) { hovered_ = hovered; }
     virtual void setHighlighted(bool highlighted);
 
     // Inside the widget's rectangle.
@@ -80,6 +83,12 @@ protected:
     virtual void onTouchMoved(Touch* touch, Event* event);
     virtual void onTouchEnded(Touch* touch, Event* event);
     virtual void onTouchCancelled(Touch* touch, Event* event);
+    // The pointer at a world point, or nullptr when it is not over this widget; true when the point
+    // is the widget's (it covers what lies behind). By default a touch-enabled widget is hovered
+    // where a touch would begin on it.
+    virtual bool onPointerHover(const Vec2* worldPoint);
+    // The wheel at a world point, in steps; true when taken. By default it goes on behind.
+    virtual bool onPointerScroll(const Vec2& worldPoint, float steps);
     void sendTouchEvent(TouchEventType type, Touch* touch);
     // The nearest enclosing widget (for touch propagation).
     Widget* getWidgetParent() const;
@@ -87,6 +96,7 @@ protected:
     bool touchEnabled_ = false;
     bool enabled_ = true;
     bool highlighted_ = false;
+    bool hovered_ = false;
     bool propagateTouches_ = true;
     bool touchTaken_ = false;
     EventListenerTouchOneByOne* touchListener_ = nullptr;  // retained

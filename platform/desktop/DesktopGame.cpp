@@ -352,6 +352,22 @@ bool DesktopGame::hasGameEnded() const {
     return windowClosed_ || engine::Director::getInstance()->isEnded();
 }
 
+void DesktopGame::requestClose() {
+    if (!window_) {
+        windowClosed_ = true;
+        return;
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+bool DesktopGame::takeWindowKey(const std::string& name) {
+    if (!window_ || SDL_GetKeyFromName(name.c_str()) != SDLK_F11) return false;
+    window_->toggleFullscreen();
+    return true;
+}
+
 void DesktopGame::headlessFrame() {
     engine::Director* director = engine::Director::getInstance();
     // In the background the frame loop stands still, but the wall clock moves on as on a device.

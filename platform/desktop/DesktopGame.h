@@ -61,6 +61,9 @@ public:
     bool saveShot(const std::string& path, std::string& error) override;
     void setBackground(bool background) override;
     bool hasGameEnded() const override;
+    // In a window the request goes through the window's own quit event; headless it closes at once.
+    void requestClose() override;
+    bool takeWindowKey(const std::string& name) override;
 
     // Frames a headless run without a script lets pass before it ends (the splash hands over).
     static constexpr int kHeadlessFramesWithoutScript = 60;

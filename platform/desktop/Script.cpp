@@ -230,25 +230,17 @@ bool parseLine(const std::string& line, Command& command, std::string& error, Ke
     };
 
     static const std::map<std::string, CommandKind> kinds = {
-        {"wait", CommandKind::Wait},
-        {"tap", CommandKind::Tap},
-        {"press", CommandKind::Press},
-        {"release", CommandKind::Release},
-        {"drag", CommandKind::Drag},
-        {"touch", CommandKind::Touch},
-        {"back", CommandKind::Back},
-        {"key", CommandKind::Key},
-        {"shoe", CommandKind::Shoe},
-        {"set", CommandKind::Set},
-        {"get", CommandKind::Get},
-        {"bridge", CommandKind::Bridge},
-        {"pause", CommandKind::Pause},
-        {"resume", CommandKind::Resume},
-        {"scene", CommandKind::Scene},
-        {"dump", CommandKind::Dump},
-        {"shot", CommandKind::Shot},
-        {"expect", CommandKind::Expect},
-        {"expect-not", CommandKind::ExpectNot},
+        {"wait", CommandKind::Wait},     {"tap", CommandKind::Tap},
+        {"press", CommandKind::Press},   {"release", CommandKind::Release},
+        {"drag", CommandKind::Drag},     {"touch", CommandKind::Touch},
+        {"hover", CommandKind::Hover},   {"wheel", CommandKind::Wheel},
+        {"close", CommandKind::Close},   {"back", CommandKind::Back},
+        {"key", CommandKind::Key},       {"shoe", CommandKind::Shoe},
+        {"set", CommandKind::Set},       {"get", CommandKind::Get},
+        {"bridge", CommandKind::Bridge}, {"pause", CommandKind::Pause},
+        {"resume", CommandKind::Resume}, {"scene", CommandKind::Scene},
+        {"dump", CommandKind::Dump},     {"shot", CommandKind::Shot},
+        {"expect", CommandKind::Expect}, {"expect-not", CommandKind::ExpectNot},
         {"echo", CommandKind::Echo},
     };
     auto kind = kinds.find(verb);
@@ -306,19 +298,33 @@ bool parseLine(const std::string& line, Command& command, std::string& error, Ke
             command.y = static_cast<float>(y);
             return true;
         }
-        case CommandKind::Touch: {
+        case CommandKind::Touch:
+        case CommandKind::Hover: {
             if (!argumentCount(2)) return false;
             double x = 0, y = 0;
             if (!parseNumber(words[1], x) || !parseNumber(words[2], y)) {
-                error = "touch needs X Y in design coordinates";
+                error = verb + " needs X Y in design coordinates";
                 return false;
             }
             command.x = static_cast<float>(x);
             command.y = static_cast<float>(y);
             return true;
         }
+        case CommandKind::Wheel: {
+            if (!argumentCount(3)) return false;
+            double x = 0, y = 0, steps = 0;
+            if (!parseNumber(words[1], x) || !parseNumber(words[2], y) || !parseNumber(words[3], steps)) {
+                error = "wheel needs X Y in design coordinates and the steps (positive up)";
+                return false;
+            }
+            command.x = static_cast<float>(x);
+            command.y = static_cast<float>(y);
+            command.steps = static_cast<float>(steps);
+            return true;
+        }
         case CommandKind::Release:
         case CommandKind::Back:
+        case CommandKind::Close:
         case CommandKind::Pause:
         case CommandKind::Resume:
             return argumentCount(0);

@@ -43,6 +43,9 @@ enum class CommandKind {
     Release,
     Drag,
     Touch,
+    Hover,
+    Wheel,
+    Close,
     Back,
     Key,
     Shoe,
@@ -65,7 +68,8 @@ struct Command {
     double seconds = 0;        // wait
     Selector selector;         // tap, press, drag, dump, expect, expect-not
     bool hasSelector = false;  // dump without a selector dumps everything
-    float x = 0, y = 0;        // drag target, touch point (design coordinates)
+    float x = 0, y = 0;        // drag target, touch, hover and wheel point (design coordinates)
+    float steps = 0;           // wheel: steps, positive up
     std::string name;          // key: the key's SDL name; set/get: the stored key
     ValueType type = ValueType::Text;
     std::string text;  // set: the value as written; bridge: the message; echo: the text; shot: the file

@@ -225,12 +225,35 @@ bool ScriptRunner::execute(const Command& command) {
             return true;
         }
 
+        case CommandKind::Hover:
+            if (touchDown_) return failWith("hover while a finger is down (release it first)");
+            dispatcher()->dispatchHover(engine::Vec2(command.x, command.y));
+            return true;
+
+        case CommandKind::Wheel:
+            if (touchDown_) return failWith("wheel while a finger is down (release it first)");
+            dispatcher()->dispatchScroll(engine::Vec2(command.x, command.y), command.steps);
+            return true;
+
+        case CommandKind::Close:
+            // The close takes effect at the next frame, as a click on the button would; the script
+            // waits for it, and any command after it finds the game ended.
+            if (touchDown_) dispatcher()->dispatchTouch(TouchPhase::CANCELLED, pressPoint_, 0);
+            touchDown_ = false;
+            host_.requestClose();
+            ongoing_ = Ongoing::Wait;
+            ongoingLine_ = command.line;
+            framesLeft_ = 1;
+            secondsLeft_ = 0;
+            return true;
+
         case CommandKind::Back:
             dispatcher()->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
             dispatcher()->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
             return true;
 
         case CommandKind::Key: {
+            if (host_.takeWindowKey(command.name)) return true;
             engine::EventKeyboard::KeyCode code =
                 engine::gameKeyForName(command.name, dispatcher()->getTextInputTarget() != nullptr);
             if (code == engine::EventKeyboard::KeyCode::KEY_NONE)

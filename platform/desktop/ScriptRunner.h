@@ -18,6 +18,11 @@ public:
     virtual void setBackground(bool background) = 0;
     // The game has ended (Director::end, or the window was closed).
     virtual bool hasGameEnded() const = 0;
+    // The window's close button was pressed (the game ends after this frame, through its exit).
+    virtual void requestClose() = 0;
+    // A key the window itself acts on (F11: full screen); true when it took the key, which then
+    // does not reach the game.
+    virtual bool takeWindowKey(const std::string& name) { return false; }
 };
 
 // The parts of the game a script reaches that live above the engine. The desktop fills them with

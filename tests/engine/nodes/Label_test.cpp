@@ -88,3 +88,46 @@ TEST_F(LabelTest, ColourIsBakedIntoTheTextAndTheFontMustExist) {
     EXPECT_FALSE(other);
     EXPECT_EQ(Label::createWithTTF("x", "fonts/none.ttf", 20), nullptr);
 }
+
+// The largest balance there can be (2^64 - 1 coins) in a box of 120 points.
+TEST_F(LabelTest, TextWiderThanItsBoxIsDrawnSmallerUntilItFits) {
+    Label* label = Label::createWithTTF("18,446,744,073,709,551,615", font, 30);
+    ASSERT_NE(label, nullptr);
+    scene->addChild(label);
+    float natural = label->getContentSize().width;
+    ASSERT_GT(natural, 120);
+    label->setFitWidth(120);
+    EXPECT_LE(label->getContentSize().width, 120);
+    EXPECT_LT(label->getDrawnFontSize(), 30);
+    // The largest size that fits: one point larger would not.
+    Label* larger = Label::createWithTTF(label->getString(), font, label->getDrawnFontSize() + 1);
+    EXPECT_GT(larger->getContentSize().width, 120);
+
+    label->setString("500");  // short text again: its own size
+    EXPECT_EQ(label->getDrawnFontSize(), 30);
+    EXPECT_LT(label->getContentSize().width, 120);
+    label->setFitWidth(0);
+    label->setString("18,446,744,073,709,551,615");
+    EXPECT_EQ(label->getContentSize().width, natural);
+}
+
+TEST_F(LabelTest, AColumnOfLabelsShrinksAsOne) {
+    std::vector<Label*> column;
+    for (const char* text : {"7", "1,234,567,890", "42", "9,999,999,999"}) {
+        Label* label = Label::createWithTTF(text, font, 30);
+        ASSERT_NE(label, nullptr);
+        label->setFitWidth(110);
+        scene->addChild(label);
+        column.push_back(label);
+    }
+    // Fitted one by one the long numbers shrink by different amounts, the short ones not at all.
+    EXPECT_EQ(column[0]->getDrawnFontSize(), 30);
+    EXPECT_LT(column[1]->getDrawnFontSize(), 30);
+    Label::fitAsOne(column);
+    float size = column[0]->getDrawnFontSize();
+    EXPECT_LT(size, 30);
+    for (Label* label : column) {
+        EXPECT_EQ(label->getDrawnFontSize(), size) << label->getString();
+        EXPECT_LE(label->getContentSize().width, 110) << label->getString();
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "../base/EngineTestSupport.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/renderer/RecordingRenderer.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -142,4 +143,51 @@ TEST_F(MenuTest, MenuSwallowsTheTouchItClaims) {
     EXPECT_FALSE(behindHeard);
     touch(TouchPhase::BEGAN, 600, 600);  // not on an item: the menu lets it pass
     EXPECT_TRUE(behindHeard);
+}
+
+TEST_F(MenuTest, ThePointerOverAnItemLightsItUnlessSomethingInFrontCoversIt) {
+    Menu* menu = Menu::create();
+    scene->addChild(menu);
+    int taps = 0;
+    MenuItemSprite* item = addItem(menu, &taps);
+    auto* normal = static_cast<Sprite*>(item->getNormalImage());
+    EventDispatcher* dispatcher = director->getEventDispatcher();
+
+    dispatcher->dispatchHover(Vec2(210, 205));
+    EXPECT_TRUE(item->isHovered());
+    EXPECT_EQ(menu->getHoveredItem(), item);
+    EXPECT_GT(normal->getHighlight(), 0);
+    RecordingRenderer renderer;
+    director->setRenderer(&renderer);
+    frames(1);
+    std::vector<RecordingRenderer::Call> draws = renderer.textureCalls();
+    ASSERT_EQ(draws.size(), 2u);  // the image, then its light added on top
+    EXPECT_FALSE(draws[0].additive);
+    EXPECT_TRUE(draws[1].additive);
+    director->setRenderer(nullptr);
+
+    dispatcher->dispatchHover(Vec2(400, 400));  // off the item
+    EXPECT_FALSE(item->isHovered());
+    EXPECT_EQ(normal->getHighlight(), 0);
+
+    // A modal screen in front (it swallows every touch) covers the item from the pointer too.
+    Node* shade = Node::create();
+    shade->setContentSize(Size(1024, 768));
+    auto* swallow = EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](Touch*, Event*) { return true; };
+    dispatcher->addEventListenerWithSceneGraphPriority(swallow, shade);
+    scene->addChild(shade, 10);
+    dispatcher->dispatchHover(Vec2(210, 205));
+    EXPECT_FALSE(item->isHovered());
+    shade->removeFromParent();
+    dispatcher->dispatchHover(Vec2(210, 205));
+    EXPECT_TRUE(item->isHovered());
+    dispatcher->dispatchHoverEnd();  // the pointer left the window
+    EXPECT_FALSE(item->isHovered());
+
+    dispatcher->dispatchHover(Vec2(210, 205));
+    item->setEnabled(false);
+    EXPECT_EQ(normal->getHighlight(), 0);
+    EXPECT_EQ(taps, 0);
 }

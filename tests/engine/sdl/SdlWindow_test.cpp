@@ -199,3 +199,36 @@ TEST(SdlInput, KeyNames) {
     for (const auto& c : cases) EXPECT_EQ(engine::gameKeyForName(c.first, false), c.second) << c.first;
     EXPECT_EQ(engine::gameKeyForName("Backspace", true), Code::KEY_BACKSPACE);
 }
+
+TEST_F(SdlWindowTest, TheMouseWithNoButtonDownHoversAndItsWheelScrollsWhereItIs) {
+    auto* pointer = engine::EventListenerTouchOneByOne::create();
+    std::vector<std::string> heard;
+    pointer->onHover = [&](const engine::Vec2* at, engine::Event*) {
+        heard.push_back(at ? "hover " + std::to_string(int(at->x)) + "," + std::to_string(int(at->y))
+                           : "gone");
+        return false;
+    };
+    pointer->onScroll = [&](const engine::Vec2& at, float steps, engine::Event*) {
+        heard.push_back("wheel " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)) + " " +
+                        std::to_string(int(steps)));
+        return true;
+    };
+    engine::Node* holder = engine::Node::create();
+    engine::Director::getInstance()->getRunningScene()->addChild(holder);
+    dispatcher()->addEventListenerWithSceneGraphPriority(pointer, holder);
+
+    mouse(SDL_MOUSEMOTION, 100, 68);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    wheel.wheel.preciseY = -2;
+    window_->handleEvent(wheel, *dispatcher());
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 68);
+    mouse(SDL_MOUSEMOTION, 120, 68);             // a finger down moves, it does not hover
+    window_->handleEvent(wheel, *dispatcher());  // nor does the wheel scroll under a finger
+    mouse(SDL_MOUSEBUTTONUP, 120, 68);           // lifted: what lies under it hovers again
+    windowEvent(SDL_WINDOWEVENT_LEAVE);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"hover 100,700", "wheel 100,700 -2", "hover 120,700", "gone"}));
+    EXPECT_EQ(seen_.size(), 3u);  // the touch itself as ever: began, moved, ended
+}

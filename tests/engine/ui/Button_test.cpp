@@ -136,3 +136,21 @@ TEST_F(ButtonTest, CallbackMayRemoveTheButtonAndButtonsSwallowByDefault) {
     EXPECT_EQ(behind, 1);
     EXPECT_EQ(Button::create("missing.png"), nullptr);
 }
+
+TEST_F(ButtonTest, ThePointerOverTheButtonLightsItsImage) {
+    EventDispatcher* dispatcher = director->getEventDispatcher();
+    dispatcher->dispatchHover(Vec2(300, 300));
+    EXPECT_TRUE(button->isHovered());
+    EXPECT_GT(button->getRendererNormal()->getHighlight(), 0);
+    EXPECT_GT(button->getRendererClicked()->getHighlight(), 0);
+    dispatcher->dispatchHover(Vec2(100, 100));
+    EXPECT_FALSE(button->isHovered());
+    EXPECT_EQ(button->getRendererNormal()->getHighlight(), 0);
+    dispatcher->dispatchHover(Vec2(300, 300));
+    button->setEnabled(false);  // a disabled button does not light up
+    EXPECT_EQ(button->getRendererNormal()->getHighlight(), 0);
+    dispatcher->dispatchHover(Vec2(301, 300));
+    EXPECT_FALSE(button->isHovered());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(events.empty());
+}

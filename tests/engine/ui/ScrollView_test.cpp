@@ -204,3 +204,63 @@ TEST_F(ScrollViewTest, MenuItemsInsideTheListTapButADragScrollsInstead) {
     EXPECT_EQ(downloads, 1);
     EXPECT_EQ(list->getInnerContainerPosition().y, -690);
 }
+
+// The wheel scrolls the list under the pointer, through the buttons and menus inside it, never
+// past an edge; a wheel elsewhere or over a screen in front of the list leaves it alone.
+TEST_F(ScrollViewTest, TheMouseWheelScrollsTheListUnderThePointer) {
+    auto* list = addList();
+    int clicks = 0;
+    addButtonTo(list, Vec2(100, 950), &clicks);  // world (200, 350)
+    Menu* menu = Menu::create();
+    list->addChild(menu);
+    auto* item = MenuItemSprite::create(enginetest::solidSprite(80, 40), nullptr, nullptr);
+    item->setPosition(100, 900);  // world (200, 300)
+    menu->addChild(item);
+    EventDispatcher* dispatcher = director->getEventDispatcher();
+
+    dispatcher->dispatchScroll(Vec2(200, 350), -2);  // down, over the button: two steps further down
+    EXPECT_EQ(list->getInnerContainerPosition().y, -700 + 2 * ui::ScrollView::kWheelStep);
+    dispatcher->dispatchScroll(Vec2(200, 300), 1);  // up, over the menu item
+    EXPECT_EQ(list->getInnerContainerPosition().y, -700 + ui::ScrollView::kWheelStep);
+    dispatcher->dispatchScroll(Vec2(200, 300), 30);  // never past the top
+    EXPECT_EQ(list->getInnerContainerPosition().y, -700);
+    dispatcher->dispatchScroll(Vec2(200, 300), -100);  // nor past the bottom
+    EXPECT_EQ(list->getInnerContainerPosition().y, 0);
+    dispatcher->dispatchScroll(Vec2(600, 300), 3);  // beside the list
+    EXPECT_EQ(list->getInnerContainerPosition().y, 0);
+
+    auto* cover = ui::Button::create();  // a button in front of the list takes nothing of the wheel
+    cover->setContentSize(Size(100, 100));
+    cover->setPosition(Vec2(200, 300));
+    scene->addChild(cover, 5);
+    dispatcher->dispatchScroll(Vec2(200, 300), 1);
+    EXPECT_EQ(list->getInnerContainerPosition().y, -ui::ScrollView::kWheelStep);
+    Node* shade = Node::create();  // but a modal screen in front covers it
+    shade->setContentSize(Size(1024, 768));
+    auto* swallow = EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](Touch*, Event*) { return true; };
+    dispatcher->addEventListenerWithSceneGraphPriority(swallow, shade);
+    scene->addChild(shade, 10);
+    dispatcher->dispatchScroll(Vec2(200, 300), 1);
+    EXPECT_EQ(list->getInnerContainerPosition().y, -ui::ScrollView::kWheelStep);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ScrollViewTest, TheMouseWheelTurnsAPageViewOnePageAStep) {
+    auto* pages = ui::PageView::create();
+    pages->setContentSize(Size(400, 300));
+    scene->addChild(pages);
+    for (int i = 0; i < 3; ++i) pages->addPage(ui::Layout::create());
+    EventDispatcher* dispatcher = director->getEventDispatcher();
+    dispatcher->dispatchScroll(Vec2(200, 150), -1);
+    frames(30);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 1);
+    dispatcher->dispatchScroll(Vec2(200, 150), -1);
+    dispatcher->dispatchScroll(Vec2(200, 150), -1);  // the last page stays the last
+    frames(30);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 2);
+    dispatcher->dispatchScroll(Vec2(200, 150), 1);
+    frames(30);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 1);
+}

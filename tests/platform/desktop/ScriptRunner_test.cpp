@@ -31,7 +31,9 @@ public:
     }
     void setBackground(bool background) override { backgrounds.push_back(background); }
     bool hasGameEnded() const override { return ended; }
+    void requestClose() override { ++closeRequests; }
 
+    int closeRequests = 0;
     std::vector<std::string> shots;
     std::string shotError;
     std::vector<bool> backgrounds;
@@ -292,4 +294,30 @@ TEST_F(ScriptRunnerTest, TheTokenNeverShows) {
     EXPECT_EQ(output_, std::vector<std::string>{"token=;"});
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0], "script:2: error: expected a visible node matching text:");
+}
+
+TEST_F(ScriptRunnerTest, ThePointerHoversAndScrollsAndTheCloseButtonEndsTheGame) {
+    std::vector<std::string> pointer;
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onHover = [&](const engine::Vec2* at, engine::Event*) {
+        if (at) pointer.push_back("hover " + std::to_string(int(at->x)) + " " + std::to_string(int(at->y)));
+        return false;
+    };
+    listener->onScroll = [&](const engine::Vec2& at, float steps, engine::Event*) {
+        pointer.push_back("wheel " + std::to_string(int(at.x)) + " " + std::to_string(int(steps)));
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  target_);
+    auto runner = runnerFor("hover 120 210\nwheel 120 210 -3\nclose\necho closed\nwait 1\ntap tag:7\n");
+    EXPECT_EQ(runner->runUntilFrame(), ScriptRunner::Status::NeedsFrame);  // the close waits a frame
+    EXPECT_EQ(host_.closeRequests, 1);
+    EXPECT_TRUE(output_.empty());
+    host_.ended = true;  // the window's quit event of that frame
+    runner->frameDone(1.0 / 60);
+    EXPECT_EQ(runner->runUntilFrame(), ScriptRunner::Status::Failed);  // no tap once the game is over
+    EXPECT_EQ(pointer, (std::vector<std::string>{"hover 120 210", "wheel 120 -3"}));
+    EXPECT_EQ(output_, std::vector<std::string>{"closed"});
+    EXPECT_EQ(errors_, std::vector<std::string>{"script:6: error: the game has ended"});
+    EXPECT_TRUE(touches_.empty());
 }

@@ -231,3 +231,22 @@ TEST(Selector, CardsOfTheShoe) {
         EXPECT_FALSE(desktop::parseCard(bad, card)) << bad;
     }
 }
+
+TEST(Script, ThePointerAndTheCloseButton) {
+    std::vector<Command> commands;
+    ParseError error;
+    ASSERT_TRUE(desktop::parseScript("hover 10 20.5\nwheel 300 400 -2\nclose\n", commands, error))
+        << error.message;
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].kind, CommandKind::Hover);
+    EXPECT_FLOAT_EQ(commands[0].y, 20.5f);
+    EXPECT_EQ(commands[1].kind, CommandKind::Wheel);
+    EXPECT_FLOAT_EQ(commands[1].x, 300);
+    EXPECT_FLOAT_EQ(commands[1].steps, -2);
+    EXPECT_EQ(commands[2].kind, CommandKind::Close);
+    for (const char* bad : {"hover 10\n", "wheel 1 2\n", "wheel 1 2 up\n", "close now\n"}) {
+        commands.clear();
+        EXPECT_FALSE(desktop::parseScript(bad, commands, error)) << bad;
+        EXPECT_EQ(error.line, 1) << bad;
+    }
+}
