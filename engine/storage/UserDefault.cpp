@@ -549,8 +549,10 @@ std::string playerReason(const std::string& path, int code, int systemError) {
 // joined) before the store closes.
 class Checkpointer {
 public:
-    // Pages in the journal after which a checkpoint is asked for.
+    // Pages in the journal (4 KB each) after which a checkpoint is asked for.
     static constexpr int kPagesPerCheckpoint = 1000;
+    // Pages after which the writer folds the journal itself (see Impl::onCommit): about 5 MB.
+    static constexpr int kPagesForWriterFold = 1250;
 
     ~Checkpointer() { stop(); }
 
@@ -581,6 +583,14 @@ public:
     }
 
     int checkpoints() const { return done_.load(); }
+    // A checkpoint made by the writer's own connection.
+    void countWriterFold() { ++done_; }
+
+    // Waits (at most `limit`) until a fold the thread is making has ended.
+    void waitWhileFolding(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        foldEnded_.wait_for(lock, limit, [this] { return !folding_; });
+    }
 
 private:
     void run() {
@@ -605,6 +615,7 @@ private:
             wake_.wait(lock, [this] { return stopping_ || wanted_; });
             if (stopping_) break;
             wanted_ = false;
+            folding_ = db != nullptr;
             lock.unlock();
             if (db) {
                 // Passive: copies what no reader needs and never blocks the writer. Sets made meanwhile
@@ -614,6 +625,8 @@ private:
                 int code = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
                                                      &foldedFrames);
                 lock.lock();
+                folding_ = false;
+                foldEnded_.notify_all();
                 if (code == SQLITE_OK) {
                     ++done_;
                     // Not caught up: again shortly, without spinning while sets keep coming.
@@ -636,8 +649,10 @@ private:
     std::thread worker_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable foldEnded_;
     bool stopping_ = false;
     bool wanted_ = false;
+    bool folding_ = false;
     std::atomic<int> done_{0};
 };
 
@@ -728,8 +743,31 @@ struct UserDefault::Impl {
                                   &deleteStatement, nullptr) == SQLITE_OK;
     }
 
-    static int onCommit(void* self, sqlite3*, const char*, int pages) {
-        if (pages >= Checkpointer::kPagesPerCheckpoint) static_cast<Impl*>(self)->checkpointer.request();
+    // After every commit, with the journal's length in pages. The thread's passive folds copy what
+    // was committed when they began; the journal only starts over (and shrinks back to its bound)
+    // when a write begins with all of it folded. Sets that come faster than a fold (the headless
+    // game on its virtual clock commits thousands of times a second) keep it from ever catching
+    // up, and the file grew by gigabytes. Past kPagesForWriterFold the writer folds it here, where
+    // no set of its own can come in between, so the next write starts the journal over. In play
+    // at 60 frames a second the thread keeps up long before that.
+    static int onCommit(void* self, sqlite3* db, const char*, int pages) {
+        Impl* impl = static_cast<Impl*>(self);
+        if (pages >= Checkpointer::kPagesForWriterFold) {
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                int logFrames = 0, foldedFrames = 0;
+                int code = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames,
+                                                     &foldedFrames);
+                if (code == SQLITE_OK) {
+                    impl->checkpointer.countWriterFold();
+                    return SQLITE_OK;
+                }
+                // Busy: the thread is folding at this moment. Its fold ends within a sync of the
+                // file; waiting for it keeps the journal from growing on meanwhile.
+                if ((code & 0xff) != SQLITE_BUSY) break;
+                impl->checkpointer.waitWhileFolding(std::chrono::milliseconds(500));
+            }
+        }
+        if (pages >= Checkpointer::kPagesPerCheckpoint) impl->checkpointer.request();
         return SQLITE_OK;
     }
 

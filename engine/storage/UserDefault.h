@@ -6,7 +6,8 @@
 namespace engine {
 
 // The stored settings: one flat, typed key-value store in one SQLite file of the player's data
-// folder (WAL journal, folded back into the file on a thread of its own). Every set is written at
+// folder (WAL journal, folded back into the file on a thread of its own, and by the writer itself
+// when sets outrun that thread, so the journal stays within about 5 MB). Every set is written at
 // once, so a process killed right after a set loses nothing.
 //
 // A file SQLite calls corrupt or not a database (or a database of other tables) is moved aside,

@@ -435,4 +435,24 @@ TEST_F(UserDefaultTest, JournalIsFoldedBackOffTheMainThreadAndStaysBounded) {
     EXPECT_EQ(store()->getIntegerForKey("level"), 9);
 }
 
+// Sets as fast as one thread makes them (the headless game on its virtual clock) used to keep the
+// thread's folds from ever catching up, and the journal grew without end (gigabytes in a long
+// run). However fast the sets come, it stays within a few MB, and nothing set is lost.
+TEST_F(UserDefaultTest, JournalStaysWithinAFewMegabytesUnderSetsAsFastAsTheyCome) {
+    UserDefault* s = store();
+    const fs::path journal = store_.string() + "-wal";
+    uintmax_t largest = 0;
+    for (int set = 0; set < 60000; ++set) {
+        s->setStringForKey("total_chips", std::to_string(900000000000ll + set));
+        s->setIntegerForKey("total_games_played", set);
+        if (set % 16 == 0) {
+            std::error_code missing;
+            largest = std::max(largest, fs::file_size(journal, missing));
+        }
+    }
+    EXPECT_LE(largest, uintmax_t(6) << 20);
+    EXPECT_EQ(reopen()->getStringForKey("total_chips"), "900000059999");
+    EXPECT_EQ(store()->getIntegerForKey("total_games_played"), 59999);
+}
+
 }  // namespace
