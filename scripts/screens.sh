@@ -7,7 +7,10 @@
 #     challenges, settings, instructions, statistics, table selection, a table with stakes, the rater,
 #     its mail popup and the more-apps list), from tests/e2e/menu_screens.sh;
 #   - a whole game at the low table (betting, three seats, settlement, a split, insurance), from
-#     tests/e2e/table_game.sh.
+#     tests/e2e/table_game.sh;
+#   - the Facebook popup: the invite screen with a dozen friends and with 120 (scrolled), after
+#     sending, with everybody invited, and the collect screen of accepted invitations, from
+#     tests/e2e/invite_screens.sh.
 # Usage: scripts/screens.sh OUTDIR
 set -euo pipefail
 [ $# -eq 1 ] || {
@@ -25,7 +28,7 @@ rm -rf build/gallery
 build/tests/game_tests --gtest_filter='PiecesGallery*:PopupGallery*' >/dev/null
 cp build/gallery/*.png "$out/"
 
-for script in menu_screens table_game; do
+for script in menu_screens table_game invite_screens; do
   CARDORIA_SHOTS="$out" bash "tests/e2e/$script.sh" "$PWD/build/cardoria" "$PWD"
 done
 echo "screens written to $out"

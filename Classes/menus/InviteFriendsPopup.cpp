@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "app/BuildSettings.h"
 #include "app/GameManager.h"
@@ -528,9 +529,10 @@ void InviteFriendsPopup::collectCoinsAfterAcceptFacebookRequest() {
     background->addChild(area, 101);
 
     // Names flow left to right; a name that would reach past the area's right edge starts a new
-    // line one label height above the last.
-    std::vector<Label*> labels;
-    float x = 0, y = 0, lineHeight = 0;
+    // line one label height further on. Lines read from the top down, as a list is read.
+    std::vector<std::pair<Label*, int>> labels;  // with their line
+    float x = 0, lineHeight = 0;
+    int line = 0;
     for (size_t index = 0; index < names.size(); ++index) {
         const std::string text = index + 1 < names.size() ? names[index] + "," : names[index];
         Label* label = Label::createWithTTF(text, kFont, 25);
@@ -540,26 +542,26 @@ void InviteFriendsPopup::collectCoinsAfterAcceptFacebookRequest() {
         const Size drawn = drawnSize(label);
         if (labels.empty()) {
             lineHeight = drawn.height;
-            y = lineHeight * 0.5f;
         } else if (x + drawn.width > area->getContentSize().width) {
             x = 0;
-            y += lineHeight;
+            ++line;
         }
-        label->setPosition(Vec2(x, y));
+        label->setPositionX(x);
         x += drawn.width + lineHeight * 0.3f;
         area->addChild(label);
-        labels.push_back(label);
+        labels.emplace_back(label, line);
     }
-    const float linesHeight = labels.empty() ? 0.0f : y + lineHeight * 0.5f;
+    const float linesHeight = labels.empty() ? 0.0f : lineHeight * float(line + 1);
     const float areaHeight = area->getContentSize().height;
-    if (linesHeight < areaHeight) {
+    const float height = std::max(linesHeight, areaHeight);
+    for (auto& [label, row] : labels) label->setPositionY(height - lineHeight * (0.5f + float(row)));
+    if (linesHeight <= areaHeight) {
         // Short lists hang from the top of the area and do not scroll.
-        for (Label* label : labels) label->setPositionY(label->getPositionY() + areaHeight - linesHeight);
         area->setDirection(ui::ScrollView::Direction::NONE);
         area->setTouchEnabled(false);
     } else {
-        area->setInnerContainerSize(Size(area->getContentSize().width, linesHeight));
-        area->jumpToBottom();
+        area->setInnerContainerSize(Size(area->getContentSize().width, height));
+        area->jumpToTop();
     }
 
     if (MenuItemImage* collect = manager->createMenuItemAndPosition(

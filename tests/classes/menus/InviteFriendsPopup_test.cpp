@@ -355,6 +355,9 @@ TEST_F(InviteFriendsPopupTest, ThreeAcceptedRequestsPayFifteenHundredOnce) {
     EXPECT_NE(findText(popup(), "Dan,"), nullptr);
     EXPECT_NE(findText(popup(), "Bob"), nullptr);
     EXPECT_EQ(findText(popup(), "Never asked"), nullptr);
+    // One line, read from the left.
+    EXPECT_FLOAT_EQ(findText(popup(), "Anna,")->getPositionY(), findText(popup(), "Bob")->getPositionY());
+    EXPECT_LT(findText(popup(), "Anna,")->getPositionX(), findText(popup(), "Dan,")->getPositionX());
     tap(findTag(popup(), InviteFriendsPopup::kCollectTag));
     EXPECT_EQ(popup(), nullptr);
     EXPECT_TRUE(lobby->isKeyBackEnabled());
