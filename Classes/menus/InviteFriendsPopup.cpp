@@ -581,7 +581,9 @@ void InviteFriendsPopup::collect() {
     const uint64_t coins = invites.rewardCoins(profile->getunique_Id_fbFriends());
     profile->updateFacebookFriendsId();
     invites.clear();
-    if (coins > 0) DataModel::sharedDataModel()->updateUserTotalAmount(coins, DataModel::kAddAmount);
+    if (coins > 0)
+        DataModel::sharedDataModel()->updateUserTotalAmount(coins, DataModel::kAddAmount,
+                                                            BalanceReason::InviteReward);
 }
 
 // ---- Both screens.

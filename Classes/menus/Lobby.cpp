@@ -321,7 +321,8 @@ void Lobby::collectHourlyBonus() {
     bonusTimer_->setTime(BonusTimerKeys::kHourlyBonusStart, Clock::instance().unixTime());
     setBonusImages(false);
     UserDefaultsClass::getInstance()->updateUserDailyChallgesRecord(7, 0);
-    DataModel::sharedDataModel()->updateUserTotalAmount(BonusTimer::kHourlyBonusCoins, DataModel::kAddAmount);
+    DataModel::sharedDataModel()->updateUserTotalAmount(BonusTimer::kHourlyBonusCoins, DataModel::kAddAmount,
+                                                        BalanceReason::HourlyBonus);
     updatorForTime(0);
     schedule([this](float dt) { updatorForTime(dt); }, 1.0f, kCountdownKey);
 }

@@ -140,7 +140,8 @@ void DataModel::initiateVariables() {
     tableSelectAccToAmount();
 }
 
-bool DataModel::updateUserTotalAmount(uint64_t amount, int mode) {
+bool DataModel::updateUserTotalAmount(uint64_t amount, int mode, BalanceReason reason) {
+    const uint64_t before = userTotalAmount_;
     bool changed = false;
     if (mode == kAddAmount) {
         changed = amount <= kMaxBalance - userTotalAmount_;
@@ -156,7 +157,18 @@ bool DataModel::updateUserTotalAmount(uint64_t amount, int mode) {
                         static_cast<unsigned long long>(userTotalAmount_));
     }
     UserDefaultsClass::getInstance()->setTotalCoinsOnGame(userTotalAmount_);
+    if (mode == kAddAmount || mode == kSubtractAmount)
+        engine::log(" balanceReason %llu %s ", static_cast<unsigned long long>(userTotalAmount_),
+                    balanceReasonName(reason));
+    if (userTotalAmount_ != before) announceBalance(BalanceChange{before, userTotalAmount_, reason});
     return changed;
+}
+
+void DataModel::announceBalance(const BalanceChange& change) {
+    // A copy travels with the event: a listener may change the balance again while it hears.
+    BalanceChange announced = change;
+    if (Director* director = Director::getInstanceIfCreated())
+        director->getEventDispatcher()->dispatchCustomEvent(kBalanceChangedEvent, &announced);
 }
 
 int DataModel::tableSelectAccToAmount() {
@@ -382,7 +394,7 @@ void DataModel::menuCB(Ref* sender) {
         mileStonePrize_ = 0;
         manager->playEffectSound("collectCoins.mp3");
         if (prize > 0) {
-            updateUserTotalAmount(static_cast<uint64_t>(prize), kAddAmount);
+            updateUserTotalAmount(static_cast<uint64_t>(prize), kAddAmount, BalanceReason::Milestone);
             UserDefaultsClass::getInstance()->updateUserDailyChallgesRecord(15, prize);
         }
         popup->removeFromParent();
@@ -392,7 +404,8 @@ void DataModel::menuCB(Ref* sender) {
     } else if (button->getTag() == kThanksButtonTag) {
         UserDefault* store = UserDefault::getInstance();
         int arrears = UserDefaultsKeys::kArrearsCoins.read(store);
-        if (arrears > 0) updateUserTotalAmount(static_cast<uint64_t>(arrears), kAddAmount);
+        if (arrears > 0)
+            updateUserTotalAmount(static_cast<uint64_t>(arrears), kAddAmount, BalanceReason::Arrears);
         if (atTable) {
             if (auto* table = dynamic_cast<GameScene*>(scene->getChildByTag(kTableTag)); table && arrears > 0)
                 table->coinsIncrementAnimation(static_cast<uint64_t>(arrears));

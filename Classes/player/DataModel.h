@@ -4,6 +4,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/nodes/LayerColor.h"
+#include "player/BalanceChange.h"
 
 namespace engine {
 class Node;
@@ -11,7 +12,8 @@ class Node;
 
 // Holder of the player's coin balance and of what several screens share: the selected table kind,
 // its chip denominations and images, grouped number text and the reward popups over any scene.
-// Every balance change goes through updateUserTotalAmount, which stores the new balance at once.
+// Every balance change goes through updateUserTotalAmount, which stores the new balance at once,
+// logs its reason and announces it to the screens (kBalanceChangedEvent).
 // It is a layer only so that its popups' buttons have a target; it is never shown itself.
 class DataModel : public engine::LayerColor {
 public:
@@ -31,6 +33,9 @@ public:
     static constexpr uint64_t kNewPlayerCoins = 5000;
     // The all-ones value means "no balance stored" to the records, so credits stop one below it.
     static constexpr uint64_t kMaxBalance = UINT64_MAX - 1;
+    // The engine custom event announced after every change of the balance; its user data is a
+    // const BalanceChange*. Screens listen for it instead of being found by the records.
+    static constexpr const char* kBalanceChangedEvent = "balance_changed";
 
     static DataModel* sharedDataModel();
     static void destroyInstance();
@@ -39,9 +44,11 @@ public:
     void initiateVariables();
 
     // Mode 3 adds, mode 4 subtracts, any other mode changes nothing; the balance is stored in
-    // every case. A debit larger than the balance is refused and a credit stops at kMaxBalance;
-    // returns false when the balance could not change as asked.
-    bool updateUserTotalAmount(uint64_t amount, int mode);
+    // every case, and the stored line " setTotalCoinsOnGame N " is followed by the line
+    // " balanceReason N REASON ". A debit larger than the balance is refused and a credit stops at
+    // kMaxBalance; returns false when the balance could not change as asked. A balance that moved
+    // is announced (kBalanceChangedEvent) after it was stored.
+    bool updateUserTotalAmount(uint64_t amount, int mode, BalanceReason reason);
 
     // 3 from 5000 coins, 2 from 1001, else 1; stored in selectedTable and returned.
     int tableSelectAccToAmount();
@@ -97,6 +104,7 @@ private:
     DataModel();
     ~DataModel() override;
     void closePopup(engine::Node* sender, int popupTag);
+    void announceBalance(const BalanceChange& change);
     DataModel(const DataModel&) = delete;
     DataModel& operator=(const DataModel&) = delete;
 

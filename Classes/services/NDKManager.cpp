@@ -142,7 +142,8 @@ void NDKManager::assignrFromNative(Node*, const Value& params) {
             rewards->second.getDescription().c_str(), INT_MAX);
         return;
     }
-    DataModel::sharedDataModel()->updateUserTotalAmount(coins, DataModel::kAddAmount);
+    DataModel::sharedDataModel()->updateUserTotalAmount(coins, DataModel::kAddAmount,
+                                                        BalanceReason::NativeReward);
 }
 
 void NDKManager::receiveFacebookFriends(Node*, const Value& params) {

@@ -224,7 +224,8 @@ void BlackJackUserHand::splitModeActiveForCurrentDeck(int seatIndex, Continuatio
         setPositionOfUserHandScore(kCTypeFirstHand, Vec2::ZERO, false);
         setPositionOfUserHandScore(kCTypeSecondHand, Vec2::ZERO, false);
         secondHand_->setIsWorking(true);
-        if (!DataModel::sharedDataModel()->updateUserTotalAmount(stake, DataModel::kSubtractAmount)) {
+        if (!DataModel::sharedDataModel()->updateUserTotalAmount(stake, DataModel::kSubtractAmount,
+                                                                 BalanceReason::Stake)) {
             // The split stake could not be paid: the second hand plays for nothing.
             log("BlackJackUserHand: split stake %llu refused by the balance",
                 static_cast<unsigned long long>(stake));
@@ -256,8 +257,8 @@ void BlackJackUserHand::DoublingDownForCurrentDeck(Card* card, Node* shoeSprite,
                                                            : nullptr;
         const uint64_t extra = firstHand_->getBetAmount();
         // The second stake is paid first: a refused debit doubles nothing.
-        if (doubling &&
-            DataModel::sharedDataModel()->updateUserTotalAmount(extra, DataModel::kSubtractAmount)) {
+        if (doubling && DataModel::sharedDataModel()->updateUserTotalAmount(extra, DataModel::kSubtractAmount,
+                                                                            BalanceReason::Stake)) {
             SeatAnalytics::getInstance()->updateTotalBetAmount(doubling->getTotalAmountOfBet());
             doubling->setTotalAmountOfBet(
                 HandRules::addCapped(doubling->getTotalAmountOfBet(), doubling->getTotalAmountOfBet()));
@@ -390,7 +391,8 @@ bool BlackJackUserHand::setupforNewDeal(int button) {
 }
 
 bool BlackJackUserHand::setChipsAndAmountForNextDeal(uint64_t amount) {
-    if (!DataModel::sharedDataModel()->updateUserTotalAmount(amount, DataModel::kSubtractAmount))
+    if (!DataModel::sharedDataModel()->updateUserTotalAmount(amount, DataModel::kSubtractAmount,
+                                                             BalanceReason::Stake))
         return false;
     firstHand_->setTotalAmountOfBet(amount);
     firstHand_->setBetAmount(amount);

@@ -147,6 +147,7 @@ void DealerHand::drawNextCard(Continuation continuation) {
         return;
     }
     addCard(card);
+    table->dealerCardDrawn(card);
     addCardOnCardoriaBoard(
         card, kCTypeDealer, table->getShoeSprite(), 18,
         [this, continuation] {

@@ -33,6 +33,7 @@
 #include "table/BlackJackChip.h"
 #include "table/BlackJackUserHand.h"
 #include "table/DealerHand.h"
+#include "table/DrawCard.h"
 #include "table/HandRules.h"
 #include "table/HandTypes.h"
 #include "table/SeatAnalytics.h"
@@ -436,6 +437,52 @@ Card* GameScene::dealFromShoe() {
     return shoe_->dealCard();
 }
 
+Card* GameScene::dealToHand(int seatIndex, int hand) {
+    Card* card = dealFromShoe();
+    if (card && hand >= 0)
+        observers_.notify([&](DealObserver& o) { o.cardDealt(seatIndex, hand, *card, true); });
+    return card;
+}
+
+int GameScene::handInPlay(int seatIndex) const {
+    BlackJackUserHand* seat = getSeat(seatIndex);
+    if (!seat) return -1;
+    if (seat->getFirstHand()->getIsWorking()) return 0;
+    return seat->getSecondHand()->getIsWorking() ? 1 : -1;
+}
+
+void GameScene::dealerCardDrawn(Card* card) {
+    if (card) observers_.notify([card](DealObserver& o) { o.cardDealt(kDealerIndex, 0, *card, true); });
+}
+
+void GameScene::turnHoleCard(const std::function<void(int)>& continuation, bool play) {
+    if (Card* hole = dealer_->getCard(1))
+        observers_.notify([hole](DealObserver& o) { o.holeCardTurned(*hole); });
+    dealer_->openflipCardinDealerHand(continuation, play);
+}
+
+void GameScene::reportSettled(int seatIndex, int hand, uint64_t insurancePayout) {
+    if (handReported_[seatIndex][hand]) return;
+    handReported_[seatIndex][hand] = true;
+    UserHand* played = hand == 0 ? seats_[seatIndex]->getFirstHand() : seats_[seatIndex]->getSecondHand();
+    DealObserver::Settlement settlement;
+    settlement.seat = seatIndex;
+    settlement.hand = hand;
+    settlement.status = played->getStatus();
+    settlement.stake = handStake_[seatIndex][hand];
+    // After its result a hand's amount at stake is what it paid back.
+    settlement.payout = played->getTotalAmountOfBet();
+    settlement.insurancePayout = insurancePayout;
+    observers_.notify([&settlement](DealObserver& o) { o.handSettled(settlement); });
+}
+
+void GameScene::reportBust(int seatIndex, int hand) {
+    BlackJackUserHand* seat = getSeat(seatIndex);
+    if (!seat || hand < 0) return;
+    UserHand* played = hand == 0 ? seat->getFirstHand() : seat->getSecondHand();
+    if (played->getStatus() == kCardStatusBust) reportSettled(seatIndex, hand, 0);
+}
+
 Card* GameScene::biasedCard(BlackJackUserHand* seat, int pass) {
     // The card a normal draw would give is used up unseen; scripted cards stay for the cards shown.
     shoe_->discardCard();
@@ -445,6 +492,82 @@ Card* GameScene::biasedCard(BlackJackUserHand* seat, int pass) {
     if (first != nullptr && first->getValue() == 1)
         return shoe_->dealCardUsed(manager()->getRandomNumber(1, 3), suit);
     return shoe_->dealCardUsed(0, suit);
+}
+
+// --- the view ---
+
+TableView GameScene::view() const {
+    TableView view;
+    switch (phase_) {
+        case Phase::Betting:
+            view.phase = TableView::Phase::Betting;
+            break;
+        case Phase::Dealing:
+            view.phase = TableView::Phase::Dealing;
+            break;
+        case Phase::Insurance:
+            view.phase = TableView::Phase::InsuranceOffer;
+            break;
+        case Phase::PlayerTurns:
+            view.phase = TableView::Phase::HandTurn;
+            break;
+        case Phase::DealerTurn:
+            view.phase = TableView::Phase::DealerTurn;
+            break;
+        case Phase::Settled:
+            view.phase = TableView::Phase::Settled;
+            break;
+        case Phase::Clearing:
+            view.phase = TableView::Phase::Clearing;
+            break;
+    }
+    for (int i = 0; i < kSeatCount; ++i) {
+        TableView::SeatView& seatView = view.seats[size_t(i)];
+        UserHand* first = seats_[i]->getFirstHand();
+        UserHand* second = seats_[i]->getSecondHand();
+        seatView.stake = first->getBetAmount();
+        seatView.dealt = dealtSeat_[i] && phase_ != Phase::Betting;
+        for (UserHand* hand : {first, second}) {
+            if (hand == second && hand->getCardCount() == 0) break;
+            TableView::HandView handView;
+            TableView::fillCards(handView, *hand);
+            handView.status = hand->getStatus();
+            handView.stake = hand->getBetAmount();
+            handView.atStake = hand->getTotalAmountOfBet();
+            handView.inPlay = hand->getIsWorking();
+            handView.doubled = hand->hasDoubleChips();
+            handView.insurance = hand->getInsuranceChoice();
+            seatView.hands.push_back(std::move(handView));
+        }
+    }
+    if (phase_ == Phase::PlayerTurns) {
+        view.currentSeat = firstSeatInPlay();
+        view.currentHand = handInPlay(view.currentSeat);
+    } else if (phase_ == Phase::Insurance) {
+        // The offer goes seat by seat to the first hand still to answer.
+        for (int i = 0; i < kSeatCount && view.currentSeat < 0; ++i) {
+            UserHand* first = seats_[i]->getFirstHand();
+            if (isInPlay(first) && first->getInsuranceChoice() == 0) view.currentSeat = i;
+        }
+        if (view.currentSeat >= 0) view.currentHand = 0;
+    }
+    const std::vector<Card*>& dealerCards = dealer_->getCards();
+    const std::vector<DrawCard*> dealerSprites = dealer_->getCardSprites();
+    view.holeCardShown =
+        dealerCards.size() > 1 && dealerSprites.size() > 1 && dealerSprites[1]->isFaceShown();
+    std::vector<Card*> shown;
+    for (size_t i = 0; i < dealerCards.size(); ++i) {
+        if (i == 1 && !view.holeCardShown) continue;
+        shown.push_back(dealerCards[i]);
+        view.dealerCards.push_back(TableView::cardOf(dealerCards[i]));
+    }
+    if (!dealerCards.empty()) view.dealerUpCard = TableView::cardOf(dealerCards[0]);
+    if (view.holeCardShown) view.dealerHoleCard = TableView::cardOf(dealerCards[1]);
+    view.dealerTotal = blackjackTotal(shown);
+    view.offered = buttons_.shownTags();
+    view.busy = actionRunning_;
+    view.balance = balance();
+    return view;
 }
 
 // --- action buttons ---
@@ -490,17 +613,28 @@ void GameScene::showMenuItemAfterAddBetOnBoard(int set, bool hideMode) {
 void GameScene::menuItemTapCallBack(Ref* sender) {
     auto* item = dynamic_cast<MenuItem*>(sender);
     if (!item) return;
-    const int tag = item->getTag();
     // Taps that came while this one waited are spent with it, on this button and on every other
     // action button: they were aimed at the hand this tap acts on, not at whatever comes next.
+    spendWaitingTaps();
+    act(item->getTag());
+}
+
+void GameScene::spendWaitingTaps() {
     for (CardoriaKey* key : actionButtons_) {
         if (!key) continue;
         key->stopAllActions();
         key->setScale(key->getBaseScale());
     }
-    // The handler runs 0.3 s after the tap: by then an earlier handler may have hidden this
+}
+
+GameScene::ActResult GameScene::act(int tag) {
+    if (!TableButtons::isActionTag(tag)) return ActResult::NotAButton;
+    // A tap's handler runs 0.3 s after the tap: by then an earlier handler may have hidden this
     // button, or an action's cards may still be flying. Either way this tap is spent.
-    if (!buttons_.isShown(tag) || actionRunning_) return;
+    if (!buttons_.isShown(tag)) return ActResult::Hidden;
+    if (actionRunning_) return ActResult::Busy;
+    // A direct call spends the taps still waiting as a tap's handler does.
+    spendWaitingTaps();
     if (hintGlow_ && hintGlow_->isVisible()) {
         hintGlow_->stopAllActions();
         hintGlow_->setVisible(false);
@@ -511,6 +645,11 @@ void GameScene::menuItemTapCallBack(Ref* sender) {
             clickOnSplitBtn();
             break;
         case kStandButton:
+            if (phase_ == Phase::PlayerTurns && firstSeatInPlay() >= 0) {
+                const int seatIndex = firstSeatInPlay();
+                const int hand = handInPlay(seatIndex);
+                observers_.notify([&](DealObserver& o) { o.actionTaken(seatIndex, hand, kStandButton, 0); });
+            }
             clickOnStandBtn();
             break;
         case kHitButton:
@@ -547,6 +686,14 @@ void GameScene::menuItemTapCallBack(Ref* sender) {
             if (clickOnInsuranceBtn(3)) endInsuranceOffer();
             break;
         case kDeclineAllButton:
+            if (phase_ == Phase::Insurance)
+                for (int i = 0; i < kSeatCount; ++i) {
+                    UserHand* first = seats_[i]->getFirstHand();
+                    if (!isInPlay(first) || first->getInsuranceChoice() != 0) continue;
+                    const auto offer = first->getBlackjackValue() == 21 ? DealObserver::Offer::EvenMoney
+                                                                        : DealObserver::Offer::Insurance;
+                    observers_.notify([&](DealObserver& o) { o.insuranceAnswered(i, offer, false, 0); });
+                }
             endInsuranceOffer();
             break;
         case kHintButton: {
@@ -557,6 +704,7 @@ void GameScene::menuItemTapCallBack(Ref* sender) {
             break;
     }
     if (tag != kHintButton) hint_.clear();
+    return ActResult::Acted;
 }
 
 // --- betting ---
@@ -639,6 +787,11 @@ void GameScene::clickOnDealBtn(bool playSoundOfDeal) {
     if (playSoundOfDeal) playSound("card_deal.mp3");
     lastPayout_ = 0;
     phase_ = Phase::Dealing;
+    handReported_ = {};
+    for (int i = 0; i < kSeatCount; ++i) handStake_[i] = {placedStake_[i], 0};
+    dealInPlay_ = true;
+    const uint64_t balanceNow = balance();
+    observers_.notify([this, balanceNow](DealObserver& o) { o.dealBegan(placedStake_, balanceNow); });
     showCardsOnTable(firstSeat, 0);
 }
 
@@ -647,7 +800,7 @@ void GameScene::clickOnclearDealBtn() {
     for (BlackJackUserHand* seat : seats_) {
         UserHand* first = seat->getFirstHand();
         const uint64_t bet = first->getBetAmount();
-        if (bet != 0) dataModel()->updateUserTotalAmount(bet, DataModel::kAddAmount);
+        if (bet != 0) dataModel()->updateUserTotalAmount(bet, DataModel::kAddAmount, BalanceReason::Refund);
         first->removeOfBetChipsOnBard(UserHand::kRemoveStakeAndChips);
         first->setBetAmount(0);
         first->setTotalAmountOfBet(0);
@@ -707,6 +860,7 @@ void GameScene::showCardsOnTable(int seatIndex, int pass) {
     if (seatIndex == kDealerIndex) {
         Card* card = dealFromShoe();
         dealer_->addCard(card);
+        if (card) observers_.notify([&](DealObserver& o) { o.cardDealt(kDealerIndex, 0, *card, pass == 0); });
         if (pass == 0) {
             dealer_->addCardOnCardoriaBoard(
                 card, kCTypeDealer, shoeSprite_, kCardMarker,
@@ -728,6 +882,7 @@ void GameScene::showCardsOnTable(int seatIndex, int pass) {
     // natural.
     if (pass == 0) seat->setBiasFlag(ServerData::getInstance()->doBiasing());
     Card* card = seat->getBiasFlag() && pass <= 1 ? biasedCard(seat, pass) : dealFromShoe();
+    if (card) observers_.notify([&](DealObserver& o) { o.cardDealt(seatIndex, 0, *card, true); });
     seat->getFirstHand()->addCard(card);
     seat->addCardOnCardoriaBoard(card, kCTypeFirstHand, nextSeat, pass, shoeSprite_, kCardMarker, false);
 }
@@ -752,7 +907,7 @@ void GameScene::showAllHandStatus() {
             if (arrow_) arrow_->setVisible(false);
             for (BlackJackUserHand* seat : seats_) seat->getFirstHand()->setIsWorking(false);
             phase_ = Phase::DealerTurn;
-            dealer_->openflipCardinDealerHand([this](int total) { settleSeats(total, false, false); }, false);
+            turnHoleCard([this](int total) { settleSeats(total, false, false); }, false);
         }
         return;
     }
@@ -763,7 +918,7 @@ void GameScene::showAllHandStatus() {
     phase_ = Phase::DealerTurn;
     const int upValue = upCard ? upCard->getValue() : 0;
     if (dealerTotal == 21 || upValue >= 11) {
-        dealer_->openflipCardinDealerHand([this](int total) { settleSeats(total, false, false); }, false);
+        turnHoleCard([this](int total) { settleSeats(total, false, false); }, false);
     } else {
         settleSeats(dealerTotal, false, false);
     }
@@ -812,6 +967,10 @@ bool GameScene::clickOnInsuranceBtn(int type) {
     }
     if (seatIndex < 0) return true;
     UserHand* first = seats_[seatIndex]->getFirstHand();
+    const uint64_t stake = first->getBetAmount();
+    const DealObserver::Offer offer = type == 3 || (type == 2 && first->getBlackjackValue() == 21)
+                                          ? DealObserver::Offer::EvenMoney
+                                          : DealObserver::Offer::Insurance;
     if (type == 1) {
         first->addChipsOnBoardDoubleSplitInsuranceWin(UserHand::kChipsInsurance, 0,
                                                       first->getDrawChipsPosition());
@@ -822,6 +981,10 @@ bool GameScene::clickOnInsuranceBtn(int type) {
     } else {
         first->setInsuranceChoice(2);
     }
+    const int choice = first->getInsuranceChoice();
+    const uint64_t cost = choice == 1 ? HandRules::insuranceCost(stake) : choice == 3 ? stake : 0;
+    observers_.notify(
+        [&](DealObserver& o) { o.insuranceAnswered(seatIndex, offer, choice == 1 || choice == 3, cost); });
     refreshBalanceLabel();
     int lastInPlay = -1;
     for (int i = 0; i < kSeatCount; ++i)
@@ -852,7 +1015,7 @@ void GameScene::endInsuranceOffer() {
         for (BlackJackUserHand* seat : seats_) seat->getFirstHand()->setIsWorking(false);
         if (arrow_) arrow_->setVisible(false);
         phase_ = Phase::DealerTurn;
-        dealer_->openflipCardinDealerHand([this](int total) { settleSeats(total, false, true); }, false);
+        turnHoleCard([this](int total) { settleSeats(total, false, true); }, false);
         return;
     }
     beginPlayerTurns();
@@ -934,9 +1097,8 @@ void GameScene::finishAllHands() {
         }
     phase_ = Phase::DealerTurn;
     if (dealerPlays) {
-        manageAllHandToastAndPosition([this] {
-            dealer_->openflipCardinDealerHand([this](int total) { settleSeats(total, true, false); }, true);
-        });
+        manageAllHandToastAndPosition(
+            [this] { turnHoleCard([this](int total) { settleSeats(total, true, false); }, true); });
         return;
     }
     // Every hand busted or surrendered: the hole card stays down and nothing is left to pay.
@@ -1003,9 +1165,13 @@ void GameScene::clickOnHitBtn() {
     const int seatIndex = seatForAction();
     if (seatIndex < 0) return;
     BlackJackUserHand* seat = seats_[seatIndex];
+    const int handIndex = handInPlay(seatIndex);
+    observers_.notify([&](DealObserver& o) { o.actionTaken(seatIndex, handIndex, kHitButton, 0); });
     actionRunning_ = true;
-    seat->addNewCardOnUserHand(dealFromShoe(), seatIndex, shoeSprite_, [this, seat](int, bool secondHand) {
+    Card* card = dealToHand(seatIndex, handIndex);
+    seat->addNewCardOnUserHand(card, seatIndex, shoeSprite_, [this, seat, seatIndex](int, bool secondHand) {
         actionRunning_ = false;
+        reportBust(seatIndex, secondHand ? 1 : 0);
         showMenuItemAfterAddBetOnBoard(kHitAndStandSet, false);
         UserHand* hand = secondHand ? seat->getSecondHand() : seat->getFirstHand();
         if (hand->getBlackjackValue() > 20) clickOnStandBtn();
@@ -1017,9 +1183,16 @@ void GameScene::clickOnDoublingDownBtn() {
     if (seatIndex < 0) return;
     BlackJackUserHand* seat = seats_[seatIndex];
     if (refusedForBalance(seat)) return;
+    const int handIndex = handInPlay(seatIndex);
+    // The double lays the first hand's stake again; the balance was just found to cover it.
+    const uint64_t extra = seat->getFirstHand()->getBetAmount();
+    if (handIndex >= 0) handStake_[seatIndex][handIndex] += extra;
+    observers_.notify([&](DealObserver& o) { o.actionTaken(seatIndex, handIndex, kDoubleButton, extra); });
     actionRunning_ = true;
-    seat->DoublingDownForCurrentDeck(dealFromShoe(), shoeSprite_, [this] {
+    Card* card = dealToHand(seatIndex, handIndex);
+    seat->DoublingDownForCurrentDeck(card, shoeSprite_, [this, seatIndex, handIndex] {
         actionRunning_ = false;
+        reportBust(seatIndex, handIndex);
         refreshBalanceLabel();
         clickOnStandBtn();
     });
@@ -1030,21 +1203,27 @@ void GameScene::clickOnSplitBtn() {
     if (seatIndex < 0) return;
     BlackJackUserHand* seat = seats_[seatIndex];
     if (refusedForBalance(seat)) return;
+    // The split hand is staked with the first hand's stake; the balance was just found to cover it.
+    const uint64_t stake = seat->getFirstHand()->getBetAmount();
+    handStake_[seatIndex][1] = stake;
+    observers_.notify([&](DealObserver& o) { o.actionTaken(seatIndex, 0, kSplitButton, stake); });
     actionRunning_ = true;
-    seat->splitModeActiveForCurrentDeck(seatIndex, [this, seat] {
+    seat->splitModeActiveForCurrentDeck(seatIndex, [this, seat, seatIndex] {
         refreshBalanceLabel();
         // The second hand takes its card first, then the first hand; the first is played first.
-        seat->addCardObjectAccToHand(dealFromShoe(), kCTypeSecondHand, shoeSprite_, [this, seat] {
-            seat->addCardObjectAccToHand(dealFromShoe(), kCTypeFirstHand, shoeSprite_, [this, seat] {
-                actionRunning_ = false;
-                if (seat->getFirstHand()->getBlackjackValue() == 21) {
-                    clickOnStandBtn();
-                    return;
-                }
-                showMenuItemAfterAddBetOnBoard(kFreshHandSet, false);
-                setPositionOfArrow(seat->getFirstHand()->getCardPosition());
+        seat->addCardObjectAccToHand(
+            dealToHand(seatIndex, 1), kCTypeSecondHand, shoeSprite_, [this, seat, seatIndex] {
+                seat->addCardObjectAccToHand(dealToHand(seatIndex, 0), kCTypeFirstHand, shoeSprite_,
+                                             [this, seat] {
+                                                 actionRunning_ = false;
+                                                 if (seat->getFirstHand()->getBlackjackValue() == 21) {
+                                                     clickOnStandBtn();
+                                                     return;
+                                                 }
+                                                 showMenuItemAfterAddBetOnBoard(kFreshHandSet, false);
+                                                 setPositionOfArrow(seat->getFirstHand()->getCardPosition());
+                                             });
             });
-        });
     });
 }
 
@@ -1056,9 +1235,12 @@ void GameScene::clickOnSurrenderBtn() {
     UserHand* second = seat->getSecondHand();
     // The hand in play surrenders, and only it: after a split the first hand already stood.
     UserHand* hand = isInPlay(first) ? first : second;
+    const int handIndex = hand == first ? 0 : 1;
+    observers_.notify([&](DealObserver& o) { o.actionTaken(seatIndex, handIndex, kSurrenderButton, 0); });
     const Vec2 target = dealer_->convertToNodeSpace(hand->convertToWorldSpace(hand->getDrawChipsPosition()));
     dealer_->chipMoveAfterSurrenderTap(hand->getBetAmount() / 2, target);
     hand->setPositionOfHandStatusBG(kCardStatusSurrender, 0, 0, false);
+    reportSettled(seatIndex, handIndex, 0);
     seat->checkBetAmountAndWinningAmount(hand->getTotalAmountOfBet(), false);
     if (Label* label = first->getBetLabel())
         label->setString(decimal(first->getTotalAmountOfBet() + second->getTotalAmountOfBet()));
@@ -1093,19 +1275,26 @@ void GameScene::settleSeats(int dealerTotal, bool dealerPlayed, bool payInsuranc
     // challenges once; seats whose every hand busted or surrendered have nothing left to pay.
     for (int i = 0; i < kSeatCount; ++i)
         if (dealtSeat_[i]) seats_[i]->showResultOfHand(dealerTotal, dealerStatus, 0, dealerPlayed);
+    std::array<uint64_t, kSeatCount> insured{};
     if (payInsurance) {
         uint64_t insurance = 0;
-        for (BlackJackUserHand* seat : seats_) {
-            UserHand* first = seat->getFirstHand();
+        for (int i = 0; i < kSeatCount; ++i) {
+            UserHand* first = seats_[i]->getFirstHand();
             if (first->getInsuranceChoice() != 1) continue;
             // Insurance cost half the stake (rounded down) and pays 2:1 on it: three times its cost.
             const uint64_t amount = HandRules::insurancePayout(first->getBetAmount());
             first->addChipsOnBoardDoubleSplitInsuranceWin(UserHand::kChipsWin, amount,
                                                           first->getDrawChipsPosition());
             insurance += amount;
+            insured[i] = amount;
         }
-        dataModel()->updateUserTotalAmount(insurance, DataModel::kAddAmount);
+        dataModel()->updateUserTotalAmount(insurance, DataModel::kAddAmount, BalanceReason::Insurance);
         dealer_->showStatusOfHand(kCardStatusBlackjack);
+    }
+    for (int i = 0; i < kSeatCount; ++i) {
+        if (!dealtSeat_[i]) continue;
+        reportSettled(i, 0, insured[i]);
+        if (seats_[i]->getSecondHand()->getCardCount() > 0) reportSettled(i, 1, 0);
     }
     const uint64_t after = balance();
     // What this settlement credited; a surrender paid earlier is not counted again.
@@ -1117,6 +1306,8 @@ void GameScene::settleSeats(int dealerTotal, bool dealerPlayed, bool payInsuranc
     else
         refreshBalanceLabel();
     showMenuItemAfterAddBetOnBoard(kAfterDealSet, false);
+    dealInPlay_ = false;
+    observers_.notify([after](DealObserver& o) { o.dealEnded(after); });
 }
 
 void GameScene::setUpforByMoreCreditPop(uint64_t amount) {
@@ -1222,12 +1413,12 @@ void GameScene::menuCloseCallback(Ref* sender) {
             toggleSideMenu();
             break;
         case kSideHomeTag:
-            closeAccountsForLeaving();
+            closeAccountsForLeaving(DealObserver::Interruption::Home);
             manager()->resumeBackGroundMusic();
             manager()->runScene(kSceneLobby);
             break;
         case kSideChangeTableTag:
-            closeAccountsForLeaving();
+            closeAccountsForLeaving(DealObserver::Interruption::ChangeTable);
             manager()->runScene(kSceneTableSelection);
             break;
         case kSideSettingsTag:
@@ -1290,12 +1481,12 @@ void GameScene::setupBribePopup() {
     NDKManager::getInstance()->showAdvertisement(NDKManager::kTablePlace);
 }
 
-void GameScene::closeAccountsForLeaving() {
-    collectCurrentTimeTableAmount();
+void GameScene::closeAccountsForLeaving(DealObserver::Interruption why) {
+    collectCurrentTimeTableAmount(why);
     accountsClosedForLeaving_ = true;
 }
 
-uint64_t GameScene::collectCurrentTimeTableAmount() {
+uint64_t GameScene::collectCurrentTimeTableAmount(DealObserver::Interruption why) {
     // The scene switch comes a frame later; an exit in between must not count the same unfinished
     // hands again.
     if (accountsClosedForLeaving_) return 0;
@@ -1324,7 +1515,11 @@ uint64_t GameScene::collectCurrentTimeTableAmount() {
             countUnfinished();
     }
     if (unfinishedHands > 0) AppAnalyticsHandler::getInstance()->updateUncompleteGames(unfinishedHands);
-    if (refund != 0) dataModel()->updateUserTotalAmount(refund, DataModel::kAddAmount);
+    if (refund != 0) dataModel()->updateUserTotalAmount(refund, DataModel::kAddAmount, BalanceReason::Refund);
+    if (dealInPlay_ || refund != 0) {
+        dealInPlay_ = false;
+        observers_.notify([why, refund](DealObserver& o) { o.dealInterrupted(why, refund); });
+    }
     return refund;
 }
 
@@ -1354,7 +1549,7 @@ void GameScene::onKeyReleased(int keyCode) {
     }
     // Leaving by the back key closes the accounts like the side menu does: a stake on a circle
     // that was never dealt must not be lost.
-    closeAccountsForLeaving();
+    closeAccountsForLeaving(DealObserver::Interruption::BackKey);
     manager()->resumeBackGroundMusic();
     manager()->runScene(kSceneTableSelection);
 }

@@ -14,9 +14,11 @@
 #include "engine/nodes/Sprite.h"
 #include "menus/BackKeyScreen.h"
 #include "table/CoinCountUp.h"
+#include "table/DealObserver.h"
 #include "table/HintAdvisor.h"
 #include "table/TableButtons.h"
 #include "table/TableHost.h"
+#include "table/TableView.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -43,6 +45,8 @@ class UserHand;
 // Seats are numbered 0 (the player's right), 1 (centre), 2 (left); index 3 means the dealer.
 // Every action button runs its handler 0.3 s after the tap; a handler whose button was hidden in
 // the meantime, or that arrives while another action's cards are still flying, does nothing.
+// act() is that handler: the tap reaches it after its 0.3 s, and keys, benchmarks and a coach
+// call it directly. view() is what a player sees; DealObservers hear every step of every deal.
 class GameScene : public engine::Layer, public TableHost, public BackKeyScreen {
 public:
     static constexpr int kTag = 10003;
@@ -65,6 +69,13 @@ public:
 
     // Where a deal stands; what the buttons shown lead to.
     enum class Phase { Betting, Dealing, Insurance, PlayerTurns, DealerTurn, Settled, Clearing };
+    // What act() did with a button.
+    enum class ActResult {
+        Acted,       // the button's handler ran
+        Hidden,      // the button is not shown: nothing changed
+        Busy,        // an action's cards are still flying: nothing changed
+        NotAButton,  // the tag is none of the fifteen action buttons: nothing changed
+    };
 
     static engine::Scene* createScene();
     static GameScene* create();
@@ -80,6 +91,19 @@ public:
     void chipSetMenuItemCallBack(BlackJackChip* chip, const engine::Vec2& location) override;
     Deck* getTableDeck() override { return shoe_.get(); }
     engine::Node* getShoeSprite() override { return shoeSprite_; }
+    void dealerCardDrawn(Card* card) override;
+
+    // --- one entry for every table action, the view, the deal record ---
+    // Does what a tap on the action button of that tag does once its 0.3 s are over: one handler
+    // per tap, and only for a button shown while no action runs. Taps still waiting on any action
+    // button are spent with an action that runs.
+    ActResult act(int tag);
+    // The table as a player sees it now.
+    TableView view() const;
+    // Observers are not owned; remove one before it goes. Both may be called at any time, also
+    // from inside an observer's call.
+    void addDealObserver(DealObserver* observer) { observers_.add(observer); }
+    void removeDealObserver(DealObserver* observer) { observers_.remove(observer); }
 
     // --- deal flow ---
     void showAllHandStatus();
@@ -103,7 +127,7 @@ public:
     void showMenuItemAfterAddBetOnBoard(int set, bool hideMode);
     // The action button of that tag, from the action menu only; nullptr for another tag.
     CardoriaKey* getActionButton(int tag) const;
-    // The shared handler of every action button.
+    // The shared handler of every action button: spends the taps waiting, then act(its tag).
     void menuItemTapCallBack(engine::Ref* sender);
 
     // --- betting ---
@@ -139,11 +163,12 @@ public:
     // Asks for an interstitial advertisement.
     void setupBribePopup();
     // Refunds the stakes standing on circles that were never dealt (once) and counts the hands
-    // left without a result; returns the refund.
+    // left without a result; returns the refund. The observers hear of the interruption (why)
+    // when a deal was in play or stakes went back.
     // Does nothing once the table has closed its accounts on the way out (home, change table, back key).
-    uint64_t collectCurrentTimeTableAmount();
+    uint64_t collectCurrentTimeTableAmount(DealObserver::Interruption why = DealObserver::Interruption::Exit);
     // Closes the accounts for good: the scene is being left.
-    void closeAccountsForLeaving();
+    void closeAccountsForLeaving(DealObserver::Interruption why);
     // Popups turn the back key off while they are open and on again when they close.
     void setKeyBackEnable(bool enabled) override;
     void hideSideMenuBtn();
@@ -186,6 +211,14 @@ protected:
     // A biased seat's card of pass 0 or 1: the first of A♠, J♥, Q♦, K♣, the second completing 21.
     Card* biasedCard(BlackJackUserHand* seat, int pass);
     Card* dealFromShoe();
+    // A card from the shoe to that hand (0 first, 1 second) of the seat, told to the observers.
+    Card* dealToHand(int seatIndex, int hand);
+    // The hand of the seat that takes the next hit card: 0 the first, 1 the second, -1 none.
+    int handInPlay(int seatIndex) const;
+    void turnHoleCard(const std::function<void(int)>& continuation, bool play);
+    void reportSettled(int seatIndex, int hand, uint64_t insurancePayout);
+    void reportBust(int seatIndex, int hand);
+    void spendWaitingTaps();
     void setActionButtonShown(int tag, bool shown);
     void applyButtonChange(const TableButtons::Change& change);
     // The seat an action button acts on, with the buttons put aside while the action runs; -1
@@ -241,6 +274,12 @@ protected:
     // Per seat for the deal in play: dealt in it, and the stake the player placed (what rebet repeats).
     std::array<bool, kSeatCount> dealtSeat_{};
     std::array<uint64_t, kSeatCount> placedStake_{};
+    // What each hand put on the table in the deal in play (stake and double), and whether its
+    // result was told to the observers.
+    std::array<std::array<uint64_t, 2>, kSeatCount> handStake_{};
+    std::array<std::array<bool, 2>, kSeatCount> handReported_{};
+    bool dealInPlay_ = false;
+    DealObservers observers_;
     int clearingGeneration_ = 0;
     int clearingReports_ = 0;
     uint64_t lastPayout_ = 0;

@@ -5,6 +5,7 @@ namespace engine {
 class Node;
 }
 class BlackJackChip;
+class Card;
 class Deck;
 
 // What the table pieces (seats, dealer, chips, cards) ask of the table scene they sit on. The
@@ -27,6 +28,8 @@ public:
     virtual Deck* getTableDeck() = 0;
     // The card back on the card holder that every dealt card flies from.
     virtual engine::Node* getShoeSprite() = 0;
+    // The dealer took this card from the shoe in his turn.
+    virtual void dealerCardDrawn(Card* card) { (void)card; }
 
     // node itself or its nearest ancestor that is a TableHost; nullptr when there is none.
     static TableHost* findFrom(engine::Node* node);

@@ -149,7 +149,9 @@ std::vector<Sprite*> UserHand::getInsuranceChips() const {
 }
 
 void UserHand::creditBalance(uint64_t amount) {
-    if (amount > 0) DataModel::sharedDataModel()->updateUserTotalAmount(amount, DataModel::kAddAmount);
+    if (amount > 0)
+        DataModel::sharedDataModel()->updateUserTotalAmount(amount, DataModel::kAddAmount,
+                                                            BalanceReason::Payout);
 }
 
 void UserHand::chipsAddOnBetAmountCallback(uint64_t amount) {
@@ -164,7 +166,7 @@ void UserHand::chipsAddOnBetAmountCallback(uint64_t amount) {
             return;
         case HandRules::ChipCheck::Accepted:
             // The chip is paid first: a refused debit puts nothing on the circle.
-            if (data->updateUserTotalAmount(amount, DataModel::kSubtractAmount)) {
+            if (data->updateUserTotalAmount(amount, DataModel::kSubtractAmount, BalanceReason::Stake)) {
                 ledger_.stake += amount;
                 addBetChipsOnBard(ledger_.stake, betCircle_ ? betCircle_->getPosition() : drawChipsPosition_);
             }
@@ -212,7 +214,8 @@ void UserHand::addChipsOnBoardDoubleSplitInsuranceWin(int kind, uint64_t amount,
             drawChipStack(amount, Vec2(drawChipsPosition_.x + besideStake, drawChipsPosition_.y), winChips_);
             break;
         case kChipsEvenMoney:
-            if (!data->updateUserTotalAmount(ledger_.stake, DataModel::kSubtractAmount)) {
+            if (!data->updateUserTotalAmount(ledger_.stake, DataModel::kSubtractAmount,
+                                             BalanceReason::EvenMoney)) {
                 ledger_.insuranceChoice = 2;
                 showNoteBox(kNoBalanceNote);
                 return;
@@ -223,7 +226,7 @@ void UserHand::addChipsOnBoardDoubleSplitInsuranceWin(int kind, uint64_t amount,
             break;
         case kChipsInsurance: {
             const uint64_t cost = HandRules::insuranceCost(ledger_.stake);
-            if (!data->updateUserTotalAmount(cost, DataModel::kSubtractAmount)) {
+            if (!data->updateUserTotalAmount(cost, DataModel::kSubtractAmount, BalanceReason::Insurance)) {
                 ledger_.insuranceChoice = 2;
                 showNoteBox(kNoBalanceNote);
                 return;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "PlayerSceneFixture.h"
+#include "engine/base/Log.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "player/DataModel.h"
@@ -254,4 +259,78 @@ TEST_F(DataModelPopupsTest, SplashShowsTheLobbyArtWithATurningLoader) {
             << image;
     Node* title = find(splash, [](Node* node) { return node->getImageName() == "titleart.png"; });
     EXPECT_FLOAT_EQ(title->getPositionY(), 768.0f * 0.65f);
+}
+
+// Every change of the balance is logged with its reason under the stored line and announced to
+// the screens; a refused debit is logged but announces nothing, since nothing moved.
+TEST_F(DataModelPopupsTest, EveryBalanceChangeIsLoggedWithItsReasonAndAnnounced) {
+    store()->setStringForKey("total_chips", "1000");
+    DataModel* model = DataModel::sharedDataModel();
+    std::vector<std::string> lines;
+    engine::logging::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    std::vector<BalanceChange> heard;
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    engine::EventListenerCustom* listener =
+        events->addCustomEventListener(DataModel::kBalanceChangedEvent, [&heard](engine::EventCustom* event) {
+            heard.push_back(*static_cast<const BalanceChange*>(event->getUserData()));
+        });
+    const struct {
+        uint64_t amount;
+        int mode;
+        BalanceReason reason;
+        const char* reasonLine;
+    } changes[] = {
+        {300, DataModel::kAddAmount, BalanceReason::Purchase, " balanceReason 1300 purchase "},
+        {100, DataModel::kSubtractAmount, BalanceReason::Stake, " balanceReason 1200 stake "},
+        {5000, DataModel::kSubtractAmount, BalanceReason::Insurance, " balanceReason 1200 insurance "},
+        {500, DataModel::kAddAmount, BalanceReason::InviteReward, " balanceReason 1700 invite_reward "},
+    };
+    for (const auto& change : changes)
+        model->updateUserTotalAmount(change.amount, change.mode, change.reason);
+    engine::logging::setSink(nullptr);
+    events->removeEventListener(listener);
+
+    std::vector<std::string> balanceLines;
+    for (const std::string& line : lines)
+        if (line.find(" setTotalCoinsOnGame ") != std::string::npos ||
+            line.find(" balanceReason ") != std::string::npos)
+            balanceLines.push_back(line);
+    EXPECT_EQ(balanceLines, std::vector<std::string>({" setTotalCoinsOnGame 1300 ", changes[0].reasonLine,
+                                                      " setTotalCoinsOnGame 1200 ", changes[1].reasonLine,
+                                                      " setTotalCoinsOnGame 1200 ", changes[2].reasonLine,
+                                                      " setTotalCoinsOnGame 1700 ", changes[3].reasonLine}));
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].before, 1000u);
+    EXPECT_EQ(heard[0].after, 1300u);
+    EXPECT_EQ(heard[0].reason, BalanceReason::Purchase);
+    EXPECT_TRUE(heard[1].amount() == 100 && !heard[1].credit() && heard[1].reason == BalanceReason::Stake);
+    EXPECT_TRUE(heard[2].amount() == 500 && heard[2].credit() &&
+                heard[2].reason == BalanceReason::InviteReward);
+}
+
+// A listener removed while an announcement is on its way (by an earlier listener, together with
+// the screen it belonged to) hears nothing of it, and nothing breaks.
+TEST_F(DataModelPopupsTest, AnAnnouncementSkipsAListenerRemovedMeanwhile) {
+    DataModel* model = DataModel::sharedDataModel();
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    engine::Node* screen = engine::Node::create();
+    scene->addChild(screen);
+    int screenHeard = 0, firstHeard = 0;
+    // The first listener takes the screen away before the screen's own listener is reached.
+    engine::EventListenerCustom* first = events->addCustomEventListener(
+        DataModel::kBalanceChangedEvent, [&firstHeard, &screen](engine::EventCustom*) {
+            ++firstHeard;
+            if (screen) screen->removeFromParent();  // the screen and its listener go
+            screen = nullptr;
+        });
+    auto* screenListener = engine::EventListenerCustom::create(
+        DataModel::kBalanceChangedEvent, [&screenHeard](engine::EventCustom*) { ++screenHeard; });
+    events->addEventListenerWithSceneGraphPriority(screenListener, screen);
+    model->updateUserTotalAmount(10, DataModel::kAddAmount, BalanceReason::HourlyBonus);
+    frame();
+    model->updateUserTotalAmount(10, DataModel::kAddAmount, BalanceReason::HourlyBonus);
+    events->removeEventListener(first);
+    EXPECT_EQ(firstHeard, 2);
+    EXPECT_EQ(screenHeard, 0);
+    EXPECT_EQ(model->getUserTotalAmount(), 5020u);
 }

@@ -397,7 +397,8 @@ protected:
             });
             Launch first = launch();
             engine::logging::setSink(nullptr);
-            DataModel::sharedDataModel()->updateUserTotalAmount(100, DataModel::kAddAmount);
+            DataModel::sharedDataModel()->updateUserTotalAmount(100, DataModel::kAddAmount,
+                                                                BalanceReason::Purchase);
             if (c.between) c.between(path);
             Launch next = launch();
             restart();
@@ -589,8 +590,8 @@ TEST_F(StoreStatesTest, CoinsWonWhileTheDiskIsFullAreSavedOnceThereIsRoom) {
         };
         std::string out = mounted ? "mounted\n" : "injected\n";
         fill();
-        model->updateUserTotalAmount(100, DataModel::kAddAmount);
-        model->updateUserTotalAmount(200, DataModel::kAddAmount);
+        model->updateUserTotalAmount(100, DataModel::kAddAmount, BalanceReason::Purchase);
+        model->updateUserTotalAmount(200, DataModel::kAddAmount, BalanceReason::Purchase);
         out += "while full: " + store()->getStringForKey("total_chips") + " boxes " +
                std::to_string(engine::Device::recordedMessageBoxes().size()) + "\n";
         makeRoom();

@@ -35,12 +35,12 @@ TEST_F(DataModelTest, NewPlayerStartsWith5000StoredAtOnce) {
 
 TEST_F(DataModelTest, EveryBalanceChangeIsStored) {
     DataModel* model = modelWithBalance(1000);
-    EXPECT_TRUE(model->updateUserTotalAmount(250, DataModel::kAddAmount));
+    EXPECT_TRUE(model->updateUserTotalAmount(250, DataModel::kAddAmount, BalanceReason::Purchase));
     EXPECT_EQ(store()->getStringForKey("total_chips"), "1250");
-    EXPECT_TRUE(model->updateUserTotalAmount(1250, DataModel::kSubtractAmount));
+    EXPECT_TRUE(model->updateUserTotalAmount(1250, DataModel::kSubtractAmount, BalanceReason::Stake));
     EXPECT_EQ(model->getUserTotalAmount(), 0u);
     EXPECT_EQ(store()->getStringForKey("total_chips"), "0");
-    EXPECT_FALSE(model->updateUserTotalAmount(500, 5));
+    EXPECT_FALSE(model->updateUserTotalAmount(500, 5, BalanceReason::Purchase));
     EXPECT_EQ(model->getUserTotalAmount(), 0u);
     EXPECT_EQ(store()->getStringForKey("maximum_coins_reached"), "1250");
 
@@ -52,7 +52,7 @@ TEST_F(DataModelTest, BalanceNeverWrapsAround) {
     DataModel* model = modelWithBalance(100);
     std::vector<std::string> lines;
     engine::logging::setSink([&lines](const std::string& line) { lines.push_back(line); });
-    EXPECT_FALSE(model->updateUserTotalAmount(101, DataModel::kSubtractAmount));
+    EXPECT_FALSE(model->updateUserTotalAmount(101, DataModel::kSubtractAmount, BalanceReason::Stake));
     engine::logging::setSink(nullptr);
     EXPECT_EQ(model->getUserTotalAmount(), 100u);
     EXPECT_EQ(store()->getStringForKey("total_chips"), "100");
@@ -63,7 +63,7 @@ TEST_F(DataModelTest, BalanceNeverWrapsAround) {
                             }),
               1);
 
-    EXPECT_FALSE(model->updateUserTotalAmount(UINT64_MAX, DataModel::kAddAmount));
+    EXPECT_FALSE(model->updateUserTotalAmount(UINT64_MAX, DataModel::kAddAmount, BalanceReason::Purchase));
     EXPECT_EQ(model->getUserTotalAmount(), DataModel::kMaxBalance);
     restart();
     EXPECT_EQ(DataModel::sharedDataModel()->getUserTotalAmount(), DataModel::kMaxBalance)
@@ -110,7 +110,7 @@ TEST_F(DataModelTest, ChipSetCrossesABandAsTheBalanceChanges) {
     DataModel* model = modelWithBalance(999999);
     model->setSelectedTable(3);
     EXPECT_EQ(model->getChipTag(1), 100);
-    model->updateUserTotalAmount(1, DataModel::kAddAmount);
+    model->updateUserTotalAmount(1, DataModel::kAddAmount, BalanceReason::Purchase);
     EXPECT_EQ(model->getChipTag(1), 500);
 }
 

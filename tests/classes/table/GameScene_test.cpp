@@ -471,13 +471,15 @@ TEST_F(GameSceneTest, CountUpEndsOnTheBalanceAndTheRefreshGoesOn) {
         SCOPED_TRACE(amount);
         openTable(5000);
         const size_t coinsSounds = soundsPlayed("collectCoins.mp3");
-        DataModel::sharedDataModel()->updateUserTotalAmount(amount, DataModel::kAddAmount);
+        DataModel::sharedDataModel()->updateUserTotalAmount(amount, DataModel::kAddAmount,
+                                                            BalanceReason::Purchase);
         table->coinsIncrementAnimation(amount);
         runFor(1.5);
         EXPECT_EQ(table->getBalanceLabel()->getText(), DataModel::getNumString(5000 + amount));
         EXPECT_EQ(soundsPlayed("collectCoins.mp3") - coinsSounds, amount ? 1u : 0u);
         // The periodic refresh runs again afterwards.
-        DataModel::sharedDataModel()->updateUserTotalAmount(7, DataModel::kAddAmount);
+        DataModel::sharedDataModel()->updateUserTotalAmount(7, DataModel::kAddAmount,
+                                                            BalanceReason::Purchase);
         runFor(0.6);
         EXPECT_EQ(table->getBalanceLabel()->getText(), DataModel::getNumString(5007 + amount));
         engine::Director::destroyInstance();
@@ -682,7 +684,8 @@ TEST_F(GameSceneTest, HurriedTapsNeverLeaveADealStuck) {
         double idleFor = 0;
         for (int step = 0; step < 6000 && table->getFinishedDeals() < 30; ++step) {
             if (table->getPhase() == Phase::Betting && balance() < 100)
-                DataModel::sharedDataModel()->updateUserTotalAmount(3000, DataModel::kAddAmount);
+                DataModel::sharedDataModel()->updateUserTotalAmount(3000, DataModel::kAddAmount,
+                                                                    BalanceReason::Purchase);
             if (table->getPhase() == Phase::Betting)
                 for (int s = 0; s < 3; ++s)
                     if (choose() % 3 == 0) tapCircle(s);
@@ -900,7 +903,8 @@ TEST_F(GameSceneTest, EveryCoinIsAccountedFor) {
             const Phase phase = table->getPhase();
             if (phase == Phase::Betting) {
                 if (balance() < 10)
-                    DataModel::sharedDataModel()->updateUserTotalAmount(90, DataModel::kAddAmount);
+                    DataModel::sharedDataModel()->updateUserTotalAmount(90, DataModel::kAddAmount,
+                                                                        BalanceReason::Purchase);
                 for (int s = 0; s < 3; ++s)
                     if (choose() % 2) tapCircle(s, int(choose() % 3));
                 doubled.clear();

@@ -92,8 +92,8 @@ protected:
     static DataModel* data() { return DataModel::sharedDataModel(); }
     static uint64_t balance() { return data()->getUserTotalAmount(); }
     static void setBalance(uint64_t amount) {
-        data()->updateUserTotalAmount(balance(), DataModel::kSubtractAmount);
-        data()->updateUserTotalAmount(amount, DataModel::kAddAmount);
+        data()->updateUserTotalAmount(balance(), DataModel::kSubtractAmount, BalanceReason::Stake);
+        data()->updateUserTotalAmount(amount, DataModel::kAddAmount, BalanceReason::Purchase);
     }
     static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 

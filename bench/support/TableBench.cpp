@@ -1,0 +1,118 @@
+#include "support/TableBench.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/GameApp.h"
+#include "app/GameManager.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/FontCache.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/storage/UserDefault.h"
+#include "engine/ui/Button.h"
+#include "player/DataModel.h"
+#include "player/UserDefaultsClass.h"
+#include "table/BlackJackUserHand.h"
+#include "table/GameScene.h"
+#include "table/TableButtons.h"
+#include "table/UserHand.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+void frame() {
+    Director::getInstance()->mainLoop(kFrame);
+}
+
+void tap(Node* node) {
+    const Size& size = node->getContentSize();
+    const Vec2 point = node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    events->dispatchTouch(TouchPhase::BEGAN, point);
+    events->dispatchTouch(TouchPhase::ENDED, point);
+}
+}  // namespace
+
+HeadlessTable::HeadlessTable(int seats, unsigned seed) : seats_(seats) {
+    char pattern[] = "/tmp/cardoria-bench-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    directory_ = made ? made : "/tmp";
+    engine::logging::setSink([](const std::string&) {});
+    Clock::instance().reset();
+    Clock::instance().setVirtual(true);
+    UserDefault::setStorePath(directory_ + "/settings.sqlite");
+    FileUtils* files = FileUtils::getInstance();
+    files->setResourceRoot(CARDORIA_ASSET_DIR);
+    files->setWritablePath(directory_ + "/");
+    files->setSearchPaths(GameApp::resourceSearchPaths());
+    AudioEngine::getInstance()->setBackend(std::make_unique<RecordingAudioBackend>());
+    random::seed(seed);
+    // A balance that never runs dry: rebet always repeats the stake.
+    UserDefault::getInstance()->setStringForKey("total_chips", "900000000000");
+    DataModel::sharedDataModel()->initiateVariables();
+    DataModel::sharedDataModel()->setSelectedTable(1);
+    Scene* scene = GameScene::createScene();
+    Director::getInstance()->runWithScene(scene);
+    table_ = static_cast<GameScene*>(scene->getChildByTag(GameScene::kTag));
+    frame();
+    for (int seat = 0; seat < seats_; ++seat) tap(table_->getSeat(seat)->getFirstHand()->getBetCircle());
+    table_->act(kDealButton);
+}
+
+HeadlessTable::~HeadlessTable() {
+    Director::destroyInstance();
+    DataModel::destroyInstance();
+    UserDefaultsClass::destroyInstance();
+    GameManager::destroyInstance();
+    AudioEngine::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    FontCache::destroyInstance();
+    TextureCache::destroyInstance();
+    FileUtils::destroyInstance();
+    UserDefault::destroyInstance();
+    AutoreleasePool::getInstance()->drain();
+    Clock::instance().reset();
+    engine::logging::setSink(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+}
+
+bool HeadlessTable::playOneDeal(TablePlayer& player) {
+    const int target = table_->getFinishedDeals() + 1;
+    for (int frames = 0; frames < 60 * 120; ++frames) {
+        if (table_->getFinishedDeals() >= target) return true;
+        step(player);
+        frame();
+    }
+    std::fprintf(stderr, "stuck: phase %d, buttons", int(table_->getPhase()));
+    for (int tag : table_->view().offered) std::fprintf(stderr, " %d", tag);
+    std::fprintf(stderr, "\n");
+    return false;
+}
+
+void HeadlessTable::step(TablePlayer& player) {
+    if (table_->isActionRunning()) return;
+    const GameScene::Phase phase = table_->getPhase();
+    if (phase == GameScene::Phase::Settled) {
+        table_->act(kRebetButton);
+        return;
+    }
+    if (phase != GameScene::Phase::PlayerTurns && phase != GameScene::Phase::Insurance) return;
+    const TableView view = table_->view();
+    if (view.offered.empty()) return;
+    table_->act(player.chooseAction(view));
+}
