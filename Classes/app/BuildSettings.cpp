@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/app/Shutdown.h"
 #include "engine/base/Log.h"
@@ -126,6 +127,35 @@ bool BuildSettings::loadFromText(const std::string& json, std::string& error) {
             return false;
         }
         next.caFile_ = caFile->second.asString();
+    }
+    // The desktop stand-in's settings, optional like ca_file; the two choices take only their words.
+    struct Optional {
+        const char* key;
+        std::string* value;
+        std::vector<std::string> choices;  // empty: any file name
+    };
+    const Optional optionals[] = {
+        {"desktop_peer", &next.desktopPeer_, {"silent", "auto"}},
+        {"desktop_store_key", &next.desktopStoreKey_, {}},
+        {"desktop_store_answer", &next.desktopStoreAnswer_, {"buy", "cancel"}},
+        {"desktop_friends_file", &next.desktopFriendsFile_, {}},
+    };
+    for (const Optional& optional : optionals) {
+        auto member = members.find(optional.key);
+        if (member == members.end()) continue;
+        const bool text =
+            member->second.getType() == engine::Value::Type::STRING && !member->second.asString().empty();
+        bool chosen = text && optional.choices.empty();
+        for (const std::string& choice : optional.choices)
+            chosen = chosen || (text && member->second.asString() == choice);
+        if (!chosen) {
+            error = std::string("\"") + optional.key + "\" is " +
+                    (optional.choices.empty()
+                         ? std::string("not the name of a file")
+                         : "neither \"" + optional.choices[0] + "\" nor \"" + optional.choices[1] + "\"");
+            return false;
+        }
+        *optional.value = member->second.asString();
     }
     if (next.securityToken_.size() != kSecurityTokenLength) {
         error = "\"security_token\" must be " + std::to_string(kSecurityTokenLength) + " characters long";

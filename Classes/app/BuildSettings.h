@@ -12,8 +12,8 @@ public:
     static void destroyInstance();
 
     // Reads the settings file. On failure returns false with the reason in `error` and keeps the
-    // values held before. Every key but "ca_file" must be present as text ("ca_file", when present,
-    // must be text naming a file); the service, probe, web site and store
+    // values held before. Every key but "ca_file" and the desktop_* ones must be present as text
+    // ("ca_file", when present, must be text naming a file); the service, probe, web site and store
     // addresses must be http or https URLs (a trailing '/' is dropped) and the token must be 14
     // characters long.
     bool loadFromFile(const std::string& path, std::string& error);
@@ -46,6 +46,14 @@ public:
     // The certificate authorities (a PEM file) https answers are checked against; optional, empty
     // when the settings name none (the system's store is used then).
     const std::string& getCaFile() const { return caFile_; }
+    // The desktop build's stand-in of the Java side (all optional): "silent" or "auto" ("" lets the
+    // run choose: silent under a script, auto in the window), the desktop store's Ed25519 private
+    // key (PEM file), "buy" or "cancel" to answer its confirmation by itself, and the Facebook
+    // stand-in's friends file.
+    const std::string& getDesktopPeer() const { return desktopPeer_; }
+    const std::string& getDesktopStoreKey() const { return desktopStoreKey_; }
+    const std::string& getDesktopStoreAnswer() const { return desktopStoreAnswer_; }
+    const std::string& getDesktopFriendsFile() const { return desktopFriendsFile_; }
 
     static constexpr size_t kSecurityTokenLength = 14;
 
@@ -67,4 +75,8 @@ private:
     std::string adAppId_;
     std::string adAppSignature_;
     std::string caFile_;
+    std::string desktopPeer_;
+    std::string desktopStoreKey_;
+    std::string desktopStoreAnswer_;
+    std::string desktopFriendsFile_;
 };

@@ -25,6 +25,7 @@
 #include "services/AppAnalyticsHandler.h"
 #include "services/FacebookInviteTarget.h"
 #include "services/NDKHelper.h"
+#include "services/NativePeer.h"
 #include "services/ServerData.h"
 #include "services/ZRVChartBoostHandler.h"
 
@@ -48,6 +49,10 @@ NDKManager* NDKManager::getInstance() {
         g_instance->init();
         g_instance->setTag(kTag);
         g_instance->registerSelectors();
+        // The other side's answers come in through the bridge's entry point, which queues them for
+        // the main loop; from now on the selectors are there to take them.
+        NativePeer::setAnswerEntry(
+            [](const std::string& message) { NDKHelper::postMessageFromNative(message.c_str()); });
         Director::getInstance()->setNotificationNode(g_instance);
         UserDefaultsClass::setTaskBannerPresenter([](int task, int progress) {
             if (g_instance) g_instance->showNotificationWithCompleteTask(task, progress);
@@ -65,6 +70,7 @@ void NDKManager::destroyInstance() {
     NDKManager* manager = g_instance;
     g_instance = nullptr;
     UserDefaultsClass::setTaskBannerPresenter(nullptr);
+    NativePeer::setAnswerEntry(nullptr);
     // The selector entries hold references of their own; the director holds the notification node.
     NDKHelper::removeSelectorsInGroup(kSelectorGroup);
     if (Director* director = Director::getInstanceIfCreated()) {

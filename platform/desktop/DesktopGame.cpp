@@ -452,7 +452,10 @@ int DesktopGame::run(GameParts parts) {
         if (!parseFailed_) runner_->applyLeadingSettings();
     }
 
-    app_ = parts.createApp();
+    RunInfo run;
+    run.scripted = hasScript_;
+    run.inWindow = window_ != nullptr;
+    app_ = parts.createApp(run);
     app_->initGLContextAttrs();
     int status = 0;
     if (!app_->applicationDidFinishLaunching()) {

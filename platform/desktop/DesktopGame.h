@@ -32,11 +32,18 @@ bool hasDisplayEnvironment();
 // "message> TITLE | TEXT" with line breaks written as \n.
 std::string messageBoxLine(const std::string& title, const std::string& text);
 
+// What the run is, for the pieces the application makes.
+struct RunInfo {
+    bool scripted = false;  // --script was given
+    bool inWindow = false;  // a window, not --headless
+};
+
 // What the application hands the desktop run: the game's pieces, so that this library needs the
 // engine only.
 struct GameParts {
-    // Creates the application object once the engine is set up.
-    std::function<engine::Application*()> createApp;
+    // Creates the application object once the engine is set up (and a script's leading settings
+    // are stored).
+    std::function<engine::Application*(const RunInfo& run)> createApp;
     // Reads the build settings file before the game starts; false with a message when it cannot.
     std::function<bool(const std::string& file, std::string& error)> loadSettings;
     // The script's ways into the game (shoe, scene switch, bridge).

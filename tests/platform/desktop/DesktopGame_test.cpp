@@ -90,7 +90,7 @@ protected:
         desktop::DesktopGame game(options_);
         testing::internal::CaptureStderr();
         desktop::GameParts parts;
-        parts.createApp = [this] { return new RecordingApp(record_); };
+        parts.createApp = [this](const desktop::RunInfo&) { return new RecordingApp(record_); };
         // The desktop run only finds the file; reading it is the game's.
         parts.loadSettings = [](const std::string& file, std::string& error) {
             if (std::ifstream(file)) return true;
