@@ -11,6 +11,7 @@
 #include "engine/storage/UserDefault.h"
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"
+#include "player/GameShutdown.h"
 #include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "services/AppAnalyticsHandler.h"
@@ -139,16 +140,9 @@ void GameApp::exitSequence() {
     AudioEngine::end();
 
     engine::log("is there call back in app degelate start");
-    // To come: IAPHandler is destroyed first.
-    GameManager::destroyInstance();
-    DataModel::destroyInstance();
-    UserDefaultsClass::destroyInstance();
-    BonusTimer::destroyInstance();
-    // The configuration holder joins the one shutdown too, after the stored records it reads.
-    ServerData::destroyInstance();
-    ZRVChartBoostHandler::destroyInstance();
-    ZRVDeal::destroyInstance();
-    AppAnalyticsHandler::destroyInstance();
-    NDKManager::destroyInstance();
+    // Every game singleton in its fixed order (GameShutdown::Step): the purchase handler, the sound
+    // front end, the coins, the records and clocks, the configuration, the ads, the deal offer, the
+    // profile and last the bridge.
+    GameShutdown::run();
     engine::log("is there call back in app degelate end");
 }

@@ -27,8 +27,9 @@ public:
     // The sound effects loaded at start-up.
     static const std::vector<std::string>& preloadedEffects();
 
-    // The game's exit sequence: every game singleton goes, in the game's fixed order, while the
-    // engine is still up. The destructor runs it; test fixtures run it before engine::shutdown().
+    // The game's exit sequence: a table's standing stakes are settled, the audio ends and every game
+    // singleton goes in the game's fixed order (GameShutdown), while the engine is still up. The
+    // destructor runs it; without it engine::shutdown() ends the same singletons in the same order.
     static void exitSequence();
 
 private:

@@ -16,6 +16,7 @@
 #include "menus/CustomMenuItemImage.h"
 #include "menus/Lobby.h"
 #include "menus/TableSelection.h"
+#include "player/GameShutdown.h"
 #include "player/StoredKeys.h"
 #include "table/GameScene.h"
 
@@ -34,7 +35,10 @@ bool playerSoundSwitch(const BoolKey& key) {
 }  // namespace
 
 GameManager* GameManager::sharedGameManager() {
-    if (g_gameManager == nullptr) g_gameManager = new GameManager();
+    if (g_gameManager == nullptr) {
+        g_gameManager = new GameManager();
+        GameShutdown::join(GameShutdown::GameManager, &GameManager::destroyInstance);
+    }
     return g_gameManager;
 }
 

@@ -1,6 +1,6 @@
 #include "commerce/ZRVDeal.h"
 
-#include "engine/app/Shutdown.h"
+#include "player/GameShutdown.h"
 
 namespace {
 ZRVDeal* g_instance = nullptr;
@@ -9,7 +9,7 @@ ZRVDeal* g_instance = nullptr;
 ZRVDeal* ZRVDeal::getInstance() {
     if (g_instance == nullptr) {
         g_instance = new ZRVDeal();
-        engine::addShutdownStep("ZRVDeal", &ZRVDeal::destroyInstance);
+        GameShutdown::join(GameShutdown::ZRVDeal, &ZRVDeal::destroyInstance);
     }
     return g_instance;
 }

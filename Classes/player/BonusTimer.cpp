@@ -7,6 +7,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
+#include "player/GameShutdown.h"
 #include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 
@@ -42,6 +43,7 @@ float elapsedPercent(int64_t remaining, int64_t period) {
 BonusTimer* BonusTimer::getInstance() {
     if (!g_instance) {
         g_instance = new BonusTimer();
+        GameShutdown::join(GameShutdown::BonusTimer, &BonusTimer::destroyInstance);
         g_instance->initiateVariables();
     }
     return g_instance;

@@ -16,6 +16,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DaliyChallengeTasks.h"
+#include "player/GameShutdown.h"
 #include "player/PopupParts.h"
 #include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
@@ -104,6 +105,7 @@ void addTurningIcon(Node* base) {
 DataModel* DataModel::sharedDataModel() {
     if (!g_instance) {
         g_instance = new DataModel();
+        GameShutdown::join(GameShutdown::DataModel, &DataModel::destroyInstance);
         g_instance->initWithColor(Color4B(0, 0, 0, 0));
         g_instance->initiateVariables();
     }

@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/storage/UserDefault.h"
+#include "player/GameShutdown.h"
 #include "player/StoredKeys.h"
 #include "services/AppAnalyticsHandler.h"
 
@@ -68,6 +69,7 @@ std::string decimalText(uint64_t value) {
 UserDefaultsClass* UserDefaultsClass::getInstance() {
     if (!g_instance) {
         g_instance = new UserDefaultsClass();
+        GameShutdown::join(GameShutdown::UserDefaultsClass, &UserDefaultsClass::destroyInstance);
         g_instance->initializeUserDefaults();
     }
     return g_instance;

@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "app/BuildSettings.h"
-#include "engine/app/Shutdown.h"
 #include "engine/base/JsonString.h"
 #include "engine/base/Log.h"
 #include "engine/json/Json.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DataModel.h"
+#include "player/GameShutdown.h"
 #include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "services/JavaNativeCalls.h"
@@ -86,7 +86,7 @@ uint64_t plusU64(uint64_t value, uint64_t n) {
 AppAnalyticsHandler* AppAnalyticsHandler::getInstance() {
     if (g_instance == nullptr) {
         g_instance = new AppAnalyticsHandler();
-        engine::addShutdownStep("AppAnalyticsHandler", &AppAnalyticsHandler::destroyInstance);
+        GameShutdown::join(GameShutdown::AppAnalyticsHandler, &AppAnalyticsHandler::destroyInstance);
         g_instance->loadStoredRecord();
     }
     return g_instance;

@@ -8,7 +8,6 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/app/Shutdown.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
@@ -19,6 +18,7 @@
 #include "menus/Lobby.h"
 #include "player/DaliyChallengeTasks.h"
 #include "player/DataModel.h"
+#include "player/GameShutdown.h"
 #include "player/PopupParts.h"
 #include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
@@ -45,7 +45,7 @@ const ValueMap* mapOf(const Value& value, const char* selector) {
 NDKManager* NDKManager::getInstance() {
     if (g_instance == nullptr) {
         g_instance = new NDKManager();
-        engine::addShutdownStep("NDKManager", &NDKManager::destroyInstance);
+        GameShutdown::join(GameShutdown::NDKManager, &NDKManager::destroyInstance);
         g_instance->init();
         g_instance->setTag(kTag);
         g_instance->registerSelectors();

@@ -9,7 +9,6 @@
 #include "app/BuildSettings.h"
 #include "app/GameManager.h"
 #include "commerce/ZRVDeal.h"
-#include "engine/app/Shutdown.h"
 #include "engine/base/Log.h"
 #include "engine/json/Json.h"
 #include "engine/network/HttpClient.h"
@@ -17,6 +16,7 @@
 #include "engine/network/HttpResponse.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DataModel.h"
+#include "player/GameShutdown.h"
 #include "player/StoredKeys.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/NDKHelper.h"
@@ -88,7 +88,7 @@ int low32(uint64_t value) {
 ServerData* ServerData::getInstance() {
     if (g_instance == nullptr) {
         g_instance = new ServerData();
-        engine::addShutdownStep("ServerData", &ServerData::destroyInstance);
+        GameShutdown::join(GameShutdown::ServerData, &ServerData::destroyInstance);
         g_instance->initiateVariables();
         UserDefault* store = UserDefault::getInstance();
         g_instance->setbiasedGamesPlayed(ServerDataKeys::kBiasedGamesPlayed.read(store));

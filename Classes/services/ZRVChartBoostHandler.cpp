@@ -1,10 +1,10 @@
 #include "services/ZRVChartBoostHandler.h"
 
 #include "app/BuildSettings.h"
-#include "engine/app/Shutdown.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/storage/UserDefault.h"
+#include "player/GameShutdown.h"
 #include "player/StoredKeys.h"
 
 using namespace engine;
@@ -17,7 +17,7 @@ constexpr int kTableTag = 10003;
 ZRVChartBoostHandler* ZRVChartBoostHandler::getInstance() {
     if (g_instance == nullptr) {
         g_instance = new ZRVChartBoostHandler();
-        engine::addShutdownStep("ZRVChartBoostHandler", &ZRVChartBoostHandler::destroyInstance);
+        GameShutdown::join(GameShutdown::ZRVChartBoostHandler, &ZRVChartBoostHandler::destroyInstance);
     }
     return g_instance;
 }

@@ -107,3 +107,27 @@ Vec2 HeadlessFixture::centreOf(const Node* node) {
     const Size& size = node->getContentSize();
     return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
 }
+
+Node* HeadlessFixture::find(Node* root, const std::function<bool(Node*)>& test, Search search) {
+    if (!root) return nullptr;
+    if (search == Search::VisibleNodes && !root->isVisible()) return nullptr;
+    if (test(root)) return root;
+    for (Node* child : root->getChildren())
+        if (Node* found = find(child, test, search)) return found;
+    return nullptr;
+}
+
+Node* HeadlessFixture::findTag(Node* root, int tag, Search search) {
+    return find(
+        root, [tag](Node* node) { return node->getTag() == tag; }, search);
+}
+
+Node* HeadlessFixture::findText(Node* root, const std::string& text, Search search) {
+    return find(
+        root, [&text](Node* node) { return node->getText() == text; }, search);
+}
+
+Node* HeadlessFixture::findImage(Node* root, const std::string& image, Search search) {
+    return find(
+        root, [&image](Node* node) { return node->getImageName() == image; }, search);
+}

@@ -3,11 +3,13 @@
 // to derive from it): a headless Director on the virtual clock, the stored settings in a fresh
 // temporary file, the generated content tree as the resource root (no search paths: game suites
 // set the game's own list, GameApp::resourceSearchPaths()), and the recording audio backend.
-// Suites that create game singletons destroy them in destroyGameSingletons(), which runs before
+// Game singletons end in the engine's one shutdown, in the game's exit order; what a suite installs
+// of its own (recorders, stacked cards) it takes away in destroyGameSingletons(), which runs before
 // the engine is torn down. Only engine code is used here, since every test binary compiles this
 // folder.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -21,13 +23,26 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Game singletons (GameManager, DataModel, ...) go here, before the engine is torn down.
+    // What the suite installed of its own goes here, before the engine (and with it every game
+    // singleton) is torn down.
     virtual void destroyGameSingletons() {}
 
     // Frames of 1/60 s through the Director's frame loop.
     void runFrames(int frames);
     // The node's centre in world (design) coordinates: where a finger taps it.
     static engine::Vec2 centreOf(const engine::Node* node);
+    // Which nodes the finders look at: every node, or only visible ones under visible parents.
+    enum class Search { AllNodes, VisibleNodes };
+    // First node under root (depth first in the order added, root included) that passes the test;
+    // null when none does.
+    static engine::Node* find(engine::Node* root, const std::function<bool(engine::Node*)>& test,
+                              Search search = Search::AllNodes);
+    static engine::Node* findTag(engine::Node* root, int tag, Search search = Search::AllNodes);
+    static engine::Node* findText(engine::Node* root, const std::string& text,
+                                  Search search = Search::AllNodes);
+    // A sprite, button or menu item showing that image (its normal image).
+    static engine::Node* findImage(engine::Node* root, const std::string& image,
+                                   Search search = Search::AllNodes);
     // As many frames as fit into the seconds (rounded to the nearest frame).
     void runFor(double seconds);
 

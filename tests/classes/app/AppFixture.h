@@ -11,13 +11,12 @@
 #include "services/ServerData.h"
 #include "support/HeadlessFixture.h"
 
-// Headless engine plus the game's search paths; tears down every game singleton the shell may
-// have created.
+// Headless engine plus the game's search paths; every game singleton the shell may have created
+// ends in the one shutdown.
 class AppFixture : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
         engine::FileUtils::getInstance()->setSearchPaths(GameApp::resourceSearchPaths());
     }
-    void destroyGameSingletons() override { GameApp::exitSequence(); }
 };

@@ -71,18 +71,10 @@ protected:
         NDKManager::getInstance();
     }
 
-    void destroyGameSingletons() override {
-        NDKManager::destroyInstance();
-        AppAnalyticsHandler::destroyInstance();
-        ServerData::destroyInstance();
+    // The game's singletons, the build settings and the HTTP client end in the one shutdown.
+    void TearDown() override {
+        HeadlessFixture::TearDown();
         NativePeer::install(nullptr);
-        UserDefaultsClass::setTaskBannerPresenter(nullptr);
-        engine::network::HttpClient::destroyInstance();
-        DataModel::destroyInstance();
-        BonusTimer::destroyInstance();
-        UserDefaultsClass::destroyInstance();
-        GameManager::destroyInstance();
-        BuildSettings::destroyInstance();
         engine::Device::clearRecorded();
     }
 
@@ -117,22 +109,18 @@ protected:
         runFrame();
     }
 
-    // First visible node under root (depth first, root included) that passes the test.
+    // The menus look for what a player sees: visible nodes under visible parents.
     static engine::Node* find(engine::Node* root, const std::function<bool(engine::Node*)>& test) {
-        if (!root || !root->isVisible()) return nullptr;
-        if (test(root)) return root;
-        for (engine::Node* child : root->getChildren())
-            if (engine::Node* found = find(child, test)) return found;
-        return nullptr;
+        return HeadlessFixture::find(root, test, Search::VisibleNodes);
     }
     static engine::Node* findTag(engine::Node* root, int tag) {
-        return find(root, [tag](engine::Node* node) { return node->getTag() == tag; });
+        return HeadlessFixture::findTag(root, tag, Search::VisibleNodes);
     }
     static engine::Node* findText(engine::Node* root, const std::string& text) {
-        return find(root, [&text](engine::Node* node) { return node->getText() == text; });
+        return HeadlessFixture::findText(root, text, Search::VisibleNodes);
     }
     static engine::Node* findImage(engine::Node* root, const std::string& image) {
-        return find(root, [&image](engine::Node* node) { return node->getImageName() == image; });
+        return HeadlessFixture::findImage(root, image, Search::VisibleNodes);
     }
 
     size_t soundsPlayed(const std::string& file) const { return audio()->count("playEffect", file); }

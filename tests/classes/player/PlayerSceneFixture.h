@@ -50,10 +50,7 @@ protected:
         startScene();
     }
 
-    void destroyGameSingletons() override {
-        UserDefaultsClass::setTaskBannerPresenter(nullptr);
-        GameApp::exitSequence();
-    }
+    void destroyGameSingletons() override { UserDefaultsClass::setTaskBannerPresenter(nullptr); }
 
     // As after a restart of the game on the same store: a fresh engine, singletons and scene.
     void restart() {
@@ -77,21 +74,6 @@ protected:
         events->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
         events->dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
         frame();
-    }
-
-    // First node under root (depth first, root included) that passes the test.
-    static engine::Node* find(engine::Node* root, const std::function<bool(engine::Node*)>& test) {
-        if (!root) return nullptr;
-        if (test(root)) return root;
-        for (engine::Node* child : root->getChildren())
-            if (engine::Node* found = find(child, test)) return found;
-        return nullptr;
-    }
-    static engine::Node* findTag(engine::Node* root, int tag) {
-        return find(root, [tag](engine::Node* node) { return node->getTag() == tag; });
-    }
-    static engine::Node* findText(engine::Node* root, const std::string& text) {
-        return find(root, [&text](engine::Node* node) { return node->getText() == text; });
     }
 
     size_t soundsPlayed(const std::string& file) const { return audio()->count("playEffect", file); }

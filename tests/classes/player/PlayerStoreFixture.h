@@ -43,12 +43,9 @@ protected:
         std::filesystem::remove_all(folder_);
     }
 
-    // As after a restart of the game: every singleton goes, the store file stays.
-    static void destroySingletons() { GameApp::exitSequence(); }
-    static void restart() {
-        destroySingletons();
-        engine::shutdown();
-    }
+    // As after a restart of the game: every singleton goes in the one shutdown, the store file stays.
+    static void destroySingletons() { engine::shutdown(); }
+    static void restart() { destroySingletons(); }
 
     static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 

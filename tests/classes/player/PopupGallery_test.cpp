@@ -87,19 +87,6 @@ protected:
         return ::testing::AssertionFailure() << what << " centred at " << r.getMidX() << "," << r.getMidY();
     }
 
-    static Node* find(Node* root, const std::function<bool(Node*)>& test) {
-        if (!root) return nullptr;
-        if (test(root)) return root;
-        for (Node* child : root->getChildren())
-            if (Node* found = find(child, test)) return found;
-        return nullptr;
-    }
-    static Node* findTag(Node* root, int tag) {
-        return find(root, [tag](Node* node) { return node->getTag() == tag; });
-    }
-    static Node* findText(Node* root, const std::string& text) {
-        return find(root, [&text](Node* node) { return node->getText() == text; });
-    }
     // The board of a popup: the picture its builder adds first.
     static Node* board(Node* popup) {
         return popup->getChildren().empty() ? nullptr : popup->getChildren()[0];

@@ -74,7 +74,6 @@ protected:
         BuildSettings::destroyInstance();
         NativePeer::install(nullptr);
     }
-    void destroyGameSingletons() override { GameApp::exitSequence(); }
 
     // Runs frames until every HTTP answer reached its callback (a few frames at most).
     void deliverHttp() {

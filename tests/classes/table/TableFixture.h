@@ -86,7 +86,6 @@ protected:
     void destroyGameSingletons() override {
         Deck::setScriptedCards({});
         SeatAnalytics::setInstance(nullptr);
-        GameApp::exitSequence();
     }
 
     static DataModel* data() { return DataModel::sharedDataModel(); }

@@ -51,12 +51,6 @@ protected:
         Deck::setScriptedCards({});
         HeadlessFixture::TearDown();
     }
-    void destroyGameSingletons() override {
-        ZRVDeal::destroyInstance();
-        DataModel::destroyInstance();
-        UserDefaultsClass::destroyInstance();
-        GameManager::destroyInstance();
-    }
 
     // Opens the table of that kind for a player holding `coins`.
     void openTable(uint64_t coins, int tableKind = 1) {
