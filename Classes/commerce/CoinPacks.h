@@ -1,17 +1,7 @@
 #pragma once
 #include <string>
 
-// The store's page styles, the kinds of store a screen opens and the marker of a deal purchase.
-enum BuyPageTags {
-    buyPageRegular = 151,        // style: pack coins x1
-    buyPageOfferExpire = 152,    // style: weekend offer, pack coins x3, countdown to midnight
-    buyPageFirstTimeUser = 153,  // style: pack coins x2
-    buyPageDoubleBonanza = 154,  // style: pack coins x2
-    buyPageDeal = 156,           // a purchase of the limited-time deal (its coins come from the deal)
-    buyPageOutOfCredit = 157,    // kind: compact out-of-credits popup
-    buyPageBuyMoreCredit = 158,  // kind: compact buy-more-credits popup
-    buyPageFullStore = 159,      // kind: full store
-};
+#include "commerce/BuyPageTags.h"  // the page styles, the kinds of store and the deal marker
 
 // The six coin packs of the store (menu tags 101..106): product id and price are the same in every
 // style; the coins and the pack image depend on the style.
