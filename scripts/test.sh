@@ -12,3 +12,6 @@ cd build-test
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --output-on-failure -j "$(nproc)"
+# A short run of every fuzz target, four at a time (the long runs are in docs/reliability.md).
+cd ..
+CARDORIA_FUZZ_JOBS="${CARDORIA_FUZZ_JOBS:-4}" scripts/fuzz.sh "${CARDORIA_FUZZ_SECONDS:-5}"

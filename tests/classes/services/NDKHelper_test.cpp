@@ -1,6 +1,8 @@
 #include "services/NDKHelper.h"
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "ServicesFixture.h"
 #include "engine/base/Log.h"
@@ -149,6 +151,38 @@ TEST_F(NDKHelperTest, MessagesFromOtherThreadsAreHandledOnTheMainLoop) {
     runFrames(2);
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].second, Value(ValueVector{1}));
+}
+
+// The Java side calls the entry point from threads of its own (the store's, Facebook's, the
+// analytics upload's), several at once and while the main loop runs frames. Every message reaches
+// its handler once, on the main thread, in the order each thread sent them; nothing is lost or run
+// twice. scripts/tsan.sh runs this under ThreadSanitizer.
+TEST_F(NDKHelperTest, MessagesFromManyThreadsWhileFramesRunAreEachHandledOnceOnTheMainLoop) {
+    record("test", "ping", "ping");
+    constexpr int kThreads = 4;
+    constexpr int kMessages = 50;
+    std::atomic<int> started{0};
+    std::vector<std::thread> javaThreads;
+    for (int t = 0; t < kThreads; ++t) {
+        javaThreads.emplace_back([t, &started] {
+            ++started;
+            for (int m = 0; m < kMessages; ++m) {
+                const std::string text = R"({"calling_method_name":"ping","calling_method_params":[)" +
+                                         std::to_string(t) + "," + std::to_string(m) + "]}";
+                NDKHelper::postMessageFromNative(text.c_str());
+            }
+        });
+    }
+    while (started.load() < kThreads) runFrames(1);
+    for (std::thread& thread : javaThreads) thread.join();
+    runFrames(3);
+    ASSERT_EQ(received.size(), size_t(kThreads * kMessages));
+    std::vector<int> next(kThreads, 0);
+    for (const auto& [label, params] : received) {
+        ASSERT_EQ(params.getType(), Value::Type::VECTOR);
+        const int thread = params.asValueVector()[0].asInt();
+        EXPECT_EQ(params.asValueVector()[1].asInt(), next[thread]++) << "thread " << thread;
+    }
 }
 
 TEST_F(NDKHelperTest, AHandlerOnARemovedTargetNeverRuns) {
