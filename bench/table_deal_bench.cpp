@@ -9,12 +9,47 @@
 // before its handler are left out. Nothing is drawn (no renderer), and sounds go to the recording
 // backend.
 //
+// Besides the rates, every run reports per deal (after 100 deals of warm-up): frames, commits of
+// the stored settings, their gets and the gets that read the file, file-system stats of the
+// content lookups, allocations through operator new, and user and kernel CPU microseconds.
+//
 // The player (bench/support/TableBench.h) sees the TableView and answers one button. This bench's
 // player stands on every hand and declines insurance; other players plug in the same way.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/director/Director.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/storage/UserDefault.h"
 #include "support/TableBench.h"
 #include "table/TableButtons.h"
+
+using namespace engine;
+
+// Every allocation of the program through operator new is counted (SQLite's and SDL's own mallocs
+// are not).
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+// The replaced operator new above allocates with malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -26,10 +61,32 @@ public:
     }
 };
 
+// What the process has spent so far: frames run, stored-settings commits and reads, file checks,
+// allocations and CPU seconds (user and kernel).
+struct Spent {
+    double frames, commits, gets, fileReads, fileChecks, allocations, userSeconds, kernelSeconds;
+    static Spent now() {
+        const UserDefault::Counts store = UserDefault::getInstance()->getCounts();
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return {double(Director::getInstance()->getTotalFrames()),
+                double(store.commits),
+                double(store.gets),
+                double(store.fileReads),
+                double(FileUtils::getInstance()->getFileChecks()),
+                double(g_allocations.load()),
+                double(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6,
+                double(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6};
+    }
+};
+
 void runDeals(benchmark::State& state, int seats) {
     HeadlessTable table(seats);
     StandingPlayer player;
     int64_t deals = 0;
+    // Warm-up, not counted: the first deals load the card faces, chips and labels they meet.
+    for (int deal = 0; deal < 100; ++deal) table.playOneDeal(player);
+    const Spent before = Spent::now();
     for (auto _ : state) {
         if (!table.playOneDeal(player)) {
             state.SkipWithError("the table stopped offering a way to the next deal");
@@ -37,9 +94,20 @@ void runDeals(benchmark::State& state, int seats) {
         }
         ++deals;
     }
+    const Spent after = Spent::now();
     state.counters["deals_per_second"] = benchmark::Counter(double(deals), benchmark::Counter::kIsRate);
     state.counters["seat_deals_per_second"] =
         benchmark::Counter(double(deals * seats), benchmark::Counter::kIsRate);
+    // Per deal.
+    const double per = deals > 0 ? 1.0 / double(deals) : 0;
+    state.counters["frames"] = (after.frames - before.frames) * per;
+    state.counters["commits"] = (after.commits - before.commits) * per;
+    state.counters["gets"] = (after.gets - before.gets) * per;
+    state.counters["file_reads"] = (after.fileReads - before.fileReads) * per;
+    state.counters["stats"] = (after.fileChecks - before.fileChecks) * per;
+    state.counters["allocs"] = (after.allocations - before.allocations) * per;
+    state.counters["user_us"] = (after.userSeconds - before.userSeconds) * per * 1e6;
+    state.counters["kernel_us"] = (after.kernelSeconds - before.kernelSeconds) * per * 1e6;
 }
 
 }  // namespace

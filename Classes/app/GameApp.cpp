@@ -86,6 +86,8 @@ void GameApp::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     GameManager::sharedGameManager()->pauseBackGroundMusic();
     servicePauseStage();
+    // A game in the background may be killed without another frame: what it set goes to disk now.
+    UserDefault::getInstance()->commit();
 }
 
 void GameApp::applicationWillEnterForeground() {

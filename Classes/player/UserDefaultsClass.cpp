@@ -353,8 +353,11 @@ void UserDefaultsClass::setTotalCoinsOnGame(uint64_t total) {
             profile->setmaximum_coins_reached(total);
         UserDefaultsKeys::kMaximumCoinsReached.write(decimalText(total), store_);
     }
-    engine::log(" setTotalCoinsOnGame %llu ", static_cast<unsigned long long>(total));
     UserDefaultsKeys::kTotalChips.write(decimalText(total), store_);
+    // The balance's line says what is on disk: it comes once the set has committed (at the end of
+    // the frame in the frame loop).
+    store_->whenCommitted(
+        [total] { engine::log(" setTotalCoinsOnGame %llu ", static_cast<unsigned long long>(total)); });
 }
 
 uint64_t UserDefaultsClass::getTotalCoinsOnGame() {

@@ -5,6 +5,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/nodes/Scene.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/storage/UserDefault.h"
 
 namespace engine {
 namespace {
@@ -190,6 +191,8 @@ void Director::setNotificationNode(Node* node) {
 
 void Director::mainLoop(float dt) {
     if (!animating_) return;
+    // The stored settings set during the frame commit together at its end.
+    UserDefault::frameBegins();
     deltaTime_ = dt;
     ++totalFrames_;
     Clock& clock = Clock::instance();
@@ -199,6 +202,12 @@ void Director::mainLoop(float dt) {
     applyPendingScene();
     if (renderer_) drawScene();
     AutoreleasePool::getInstance()->drain();
+    UserDefault::frameEnds();
+}
+
+void Director::end() {
+    ended_ = true;
+    UserDefault::commitIfOpen();
 }
 
 void Director::drawScene() {

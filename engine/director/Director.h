@@ -86,8 +86,8 @@ public:
     // Draws the running scene and the notification node with the renderer (step 5 alone).
     void drawScene();
 
-    // Asks the backend to quit.
-    void end() { ended_ = true; }
+    // Asks the backend to quit; what the stored settings hold commits at once.
+    void end();
     bool isEnded() const { return ended_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
     float getDeltaTime() const { return deltaTime_; }

@@ -10,17 +10,19 @@ namespace fs = std::filesystem;
 namespace {
 FileUtils* g_fileUtils = nullptr;
 
-bool isRegularFile(const std::string& path) {
-    std::error_code error;
-    return !path.empty() && fs::is_regular_file(path, error);
-}
-
 std::string joinPath(const std::string& directory, const std::string& name) {
     if (directory.empty()) return name;
     if (directory.back() == '/') return directory + name;
     return directory + "/" + name;
 }
 }  // namespace
+
+bool FileUtils::isRegularFile(const std::string& path) const {
+    if (path.empty()) return false;
+    ++fileChecks_;
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
 
 FileUtils* FileUtils::getInstance() {
     if (!g_fileUtils) g_fileUtils = new FileUtils();
@@ -63,15 +65,12 @@ void FileUtils::forgetFoundPaths() const {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     if (name.front() == '/') return isRegularFile(name) ? name : "";
-    // Every sprite, sound and font asks again; one stat of the file found last time replaces a
-    // stat of each search path in turn.
+    // Every sprite, sound and font asks again, dozens of times a deal: where a name was found is
+    // trusted without a look at the disk. A read that finds the file gone searches anew.
     {
         std::lock_guard<std::mutex> lock(foundMutex_);
         auto found = foundPaths_.find(name);
-        if (found != foundPaths_.end()) {
-            if (isRegularFile(found->second)) return found->second;
-            foundPaths_.erase(found);
-        }
+        if (found != foundPaths_.end()) return found->second;
     }
     std::string path = searchFullPath(name);
     if (!path.empty()) {
@@ -105,6 +104,17 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return {};
     std::ifstream in(path, std::ios::binary);
+    if (!in && !name.empty() && name.front() != '/') {
+        // Found there once and gone since: forget it and look again.
+        {
+            std::lock_guard<std::mutex> lock(foundMutex_);
+            foundPaths_.erase(name);
+        }
+        path = fullPathForFilename(name);
+        if (path.empty()) return {};
+        in.clear();
+        in.open(path, std::ios::binary);
+    }
     if (!in) return {};
     // One sized read: the file's length first, then all of it at once.
     in.seekg(0, std::ios::end);

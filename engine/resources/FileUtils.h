@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -23,8 +24,9 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
 
     // Full path of an existing file; "" when not found. An absolute name is returned as is when it exists.
-    // A name found once is remembered: the next lookup checks that one file again instead of every
-    // search path. Changing the paths or writing a file through here forgets what was found.
+    // A name found once is remembered and trusted without looking at the disk again; a read through
+    // here that finds the file gone searches anew. Changing the paths or writing a file through
+    // here forgets what was found.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     bool isDirectoryExist(const std::string& path) const;
@@ -42,8 +44,12 @@ public:
     // Creates the folder and its parents. False on failure.
     bool createDirectory(const std::string& path) const;
 
+    // Files looked at on disk so far (a stat each) by the lookups; for benchmarks.
+    long getFileChecks() const { return fileChecks_.load(); }
+
 private:
     FileUtils() = default;
+    bool isRegularFile(const std::string& path) const;
     std::string resolveSearchPath(const std::string& path) const;
     std::string searchFullPath(const std::string& name) const;
     void forgetFoundPaths() const;
@@ -52,6 +58,7 @@ private:
     std::string writablePath_;
     mutable std::mutex foundMutex_;  // lookups may come from the audio and HTTP threads too
     mutable std::unordered_map<std::string, std::string> foundPaths_;
+    mutable std::atomic<long> fileChecks_{0};
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Device.h"
@@ -32,6 +33,10 @@ namespace fs = std::filesystem;
 std::mutex g_instanceMutex;
 UserDefault* g_instance = nullptr;
 std::atomic<void (*)(const char*)> g_setObserver{nullptr};
+// Set between UserDefault::frameBegins and frameEnds: sets are held until the frame's end.
+std::atomic<bool> g_frameOpen{false};
+// Values longer than this are read from the file each time rather than kept in memory.
+constexpr size_t kLargestRemembered = 4096;
 
 std::string& storePath() {
     static std::string path = "settings.sqlite";
@@ -671,15 +676,24 @@ struct UserDefault::Impl {
     sqlite3_stmt* selectStatement = nullptr;
     sqlite3_stmt* upsertStatement = nullptr;
     sqlite3_stmt* deleteStatement = nullptr;
+    // Sets of the frame in progress, committed together at its end. An Unknown kind stands for a
+    // delete.
+    std::map<std::string, StoredValue> held;
     // Sets the store refused (the disk filled up): kept here, read back from here and written again
-    // at the next set. An Unknown kind stands for a delete.
+    // with the next commit. An Unknown kind stands for a delete.
     std::map<std::string, StoredValue> unsaved;
     // Sets of the batch under way (beginBatch), stored together when it commits; an Unknown kind
     // stands for a delete.
     int batchDepth = 0;
     std::map<std::string, StoredValue> batched;
+    // What the file holds for the keys read or set so far (nullopt: no such key).
+    std::unordered_map<std::string, std::optional<StoredValue>> remembered;
+    // Waiting for the commit of what was set before them; then handed to the caller's thread.
+    std::vector<std::function<void()>> waitingForCommit;
+    std::vector<std::function<void()>> committed;
     bool writeFailureReported = false;
     Checkpointer checkpointer;
+    UserDefault::Counts counts;
 
     // Messages for the player, shown once the store's lock is let go.
     std::mutex noticeMutex;
@@ -694,6 +708,7 @@ struct UserDefault::Impl {
         ~NoticeGuard() {
             for (const Notice& notice : impl->takeNotices())
                 engine::Device::messageBox(notice.title, notice.text);
+            for (const std::function<void()>& done : impl->takeCommitted()) done();
         }
         Impl* impl;
     };
@@ -703,12 +718,15 @@ struct UserDefault::Impl {
             batchDepth = 1;
             commitBatch();
         }
-        if (db && !unsaved.empty()) {
-            retryUnsaved();
+        if (db && (!held.empty() || !unsaved.empty())) {
+            commitHeld(true);
             if (!unsaved.empty())
                 engine::log("UserDefault: %zu settings could not be saved before closing", unsaved.size());
         }
+        held.clear();
         unsaved.clear();
+        remembered.clear();
+        waitingForCommit.clear();
         checkpointer.stop();
         sqlite3_finalize(selectStatement);
         sqlite3_finalize(upsertStatement);
@@ -729,6 +747,32 @@ struct UserDefault::Impl {
     std::vector<Notice> takeNotices() {
         std::lock_guard<std::mutex> lock(noticeMutex);
         return std::move(notices);
+    }
+
+    std::vector<std::function<void()>> takeCommitted() {
+        std::lock_guard<std::mutex> lock(noticeMutex);
+        return std::move(committed);
+    }
+
+    void whenCommitted(std::function<void()> done) {
+        if (!done) return;
+        if (held.empty() && unsaved.empty() && batched.empty()) {
+            std::lock_guard<std::mutex> lock(noticeMutex);
+            committed.push_back(std::move(done));
+        } else {
+            waitingForCommit.push_back(std::move(done));
+        }
+    }
+
+    // What the file holds for key from now on, kept in memory unless it is large.
+    void remember(const std::string& key, const StoredValue& v) {
+        if (v.kind == Kind::Unknown) {
+            remembered[key] = std::nullopt;
+        } else if (v.text.size() > kLargestRemembered || v.bytes.size() > kLargestRemembered) {
+            remembered.erase(key);
+        } else {
+            remembered[key] = v;
+        }
     }
 
     bool prepare() {
@@ -870,18 +914,22 @@ struct UserDefault::Impl {
 
     bool read(const char* key, StoredValue* out) {
         if (!key || !ensureOpen()) return false;
-        auto pending = batched.find(key);
-        if (pending != batched.end()) {
-            if (pending->second.kind == Kind::Unknown) return false;
-            *out = pending->second;
+        ++counts.gets;
+        for (const auto* pending : {&batched, &held, &unsaved}) {
+            auto waiting = pending->find(key);
+            if (waiting != pending->end()) {
+                if (waiting->second.kind == Kind::Unknown) return false;
+                *out = waiting->second;
+                return true;
+            }
+        }
+        auto known = remembered.find(key);
+        if (known != remembered.end()) {
+            if (!known->second) return false;
+            *out = *known->second;
             return true;
         }
-        auto waiting = unsaved.find(key);
-        if (waiting != unsaved.end()) {
-            if (waiting->second.kind == Kind::Unknown) return false;
-            *out = waiting->second;
-            return true;
-        }
+        ++counts.fileReads;
         sqlite3_stmt* s = selectStatement;
         sqlite3_bind_text(s, 1, key, -1, SQLITE_TRANSIENT);
         bool found = false;
@@ -918,6 +966,7 @@ struct UserDefault::Impl {
         }
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
+        if (code == SQLITE_ROW || code == SQLITE_DONE) remember(key, found ? *out : StoredValue());
         return found;
     }
 
@@ -978,45 +1027,50 @@ struct UserDefault::Impl {
         return SQLITE_DONE;
     }
 
-    // What the disk refused goes again as one transaction: a refused batch stays whole.
-    void retryUnsaved() {
-        if (unsaved.empty()) return;
-        if (storeAll(unsaved) == SQLITE_DONE) unsaved.clear();
-    }
-
+    // The outermost commitBatch stores the batch at once, whole, together with what the frame
+    // held so far.
     void commitBatch() {
         if (batchDepth == 0) return;
         if (--batchDepth > 0 || batched.empty()) return;
-        std::map<std::string, StoredValue> values;
-        values.swap(batched);
-        if (!ensureOpen()) return;
-        // Earlier refused sets join the batch: they are older, the batch's own values win.
-        for (auto& entry : unsaved) values.emplace(entry.first, entry.second);
-        int code = storeAll(values);
-        if (code == SQLITE_DONE) {
-            unsaved.clear();
-            return;
-        }
-        refused(values.begin()->first.c_str(), code);
-        for (auto& entry : values) unsaved[entry.first] = entry.second;
+        for (auto& entry : batched) held[entry.first] = std::move(entry.second);
+        batched.clear();
+        if (ensureOpen()) commitHeld(false);
     }
 
-    // Writes a set (or a delete) at once. One the store refuses is kept, read back from memory and
-    // tried again with the next set; the player hears of it once.
+    // Holds a set (or a delete) for the frame's end (or the batch's commit); outside a frame it is
+    // committed at once.
     void write(const char* key, const StoredValue& v) {
         if (!key || !ensureOpen()) return;
+        ++counts.sets;
+        remember(key, v);
         if (batchDepth > 0) {
             batched[key] = v;
             return;
         }
-        int code = store(key, v);
+        held[key] = v;
+        if (!g_frameOpen) commitHeld(false);
+    }
+
+    // Writes the held sets, with any the store refused before, in one transaction. Refused ones
+    // are kept whole, read back from memory and tried again with the next commit; the player
+    // hears of it once. retryAlone: also when nothing new is held (the store closes).
+    void commitHeld(bool retryAlone) {
+        if (held.empty() && (!retryAlone || unsaved.empty())) return;
+        // Earlier refused sets are older: the held values win.
+        std::map<std::string, StoredValue> values = std::move(unsaved);
+        for (auto& [key, value] : held) values[key] = std::move(value);
+        held.clear();
+        unsaved.clear();
+        int code = storeAll(values);
         if (code == SQLITE_DONE) {
-            unsaved.erase(key);
-            retryUnsaved();
+            ++counts.commits;
+            std::lock_guard<std::mutex> lock(noticeMutex);
+            for (auto& done : waitingForCommit) committed.push_back(std::move(done));
+            waitingForCommit.clear();
             return;
         }
-        unsaved[key] = v;
-        refused(key, code);
+        refused(values.begin()->first.c_str(), code);
+        unsaved = std::move(values);
     }
 
     void refused(const char* key, int code) {
@@ -1066,9 +1120,34 @@ UserDefault* UserDefault::getInstance() {
 }
 
 void UserDefault::destroyInstance() {
+    UserDefault* instance = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        instance = g_instance;
+    }
+    // What is held commits first, so that what waits for the commit runs while the store stands.
+    if (instance) instance->commit();
     std::lock_guard<std::mutex> lock(g_instanceMutex);
     delete g_instance;
     g_instance = nullptr;
+}
+
+void UserDefault::frameBegins() {
+    g_frameOpen = true;
+}
+
+void UserDefault::frameEnds() {
+    g_frameOpen = false;
+    commitIfOpen();
+}
+
+void UserDefault::commitIfOpen() {
+    UserDefault* instance = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_instanceMutex);
+        instance = g_instance;
+    }
+    if (instance) instance->commit();
 }
 
 UserDefault::UserDefault() : impl_(new Impl) {}
@@ -1235,6 +1314,21 @@ UserDefault::State UserDefault::getState() {
 int UserDefault::getCheckpointCount() {
     STORE_CALL;
     return impl_->checkpointer.checkpoints();
+}
+
+void UserDefault::commit() {
+    STORE_CALL;
+    if (impl_->db) impl_->commitHeld(false);
+}
+
+void UserDefault::whenCommitted(std::function<void()> done) {
+    STORE_CALL;
+    impl_->whenCommitted(std::move(done));
+}
+
+UserDefault::Counts UserDefault::getCounts() {
+    STORE_CALL;
+    return impl_->counts;
 }
 
 #undef STORE_CALL

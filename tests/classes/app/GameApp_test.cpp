@@ -195,7 +195,16 @@ TEST_F(GameAppTest, PauseStopsFramesAndMusic) {
     ASSERT_TRUE(lobbyIsRunning());
     const uint64_t frames = Director::getInstance()->getTotalFrames();
 
+    // Going to the background in the middle of a frame commits what the frame had set at once: a
+    // game in the background may be killed before another frame runs.
+    UserDefault::frameBegins();
+    UserDefault::getInstance()->setStringForKey("total_chips", "321");
+    const long commits = UserDefault::getInstance()->getCounts().commits;
     game->applicationDidEnterBackground();
+    EXPECT_GT(UserDefault::getInstance()->getCounts().commits, commits);
+    const long afterPause = UserDefault::getInstance()->getCounts().commits;
+    UserDefault::frameEnds();
+    EXPECT_EQ(UserDefault::getInstance()->getCounts().commits, afterPause) << "nothing was left to commit";
     EXPECT_FALSE(Director::getInstance()->isAnimating());
     EXPECT_TRUE(audio()->isMusicPaused());
     runFrames(5);

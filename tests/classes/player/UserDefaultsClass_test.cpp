@@ -121,6 +121,28 @@ TEST_F(UserDefaultsClassTest, BalanceIsDecimalTextAndRaisesTheHighWaterMark) {
     EXPECT_EQ(records->getTotalCoinsOnGame(), 0u) << "zero coins is a stored balance, not a new player";
 }
 
+// In the frame loop a balance commits at the frame's end; its log line comes once it has.
+TEST_F(UserDefaultsClassTest, BalanceLineComesOnceTheBalanceIsCommitted) {
+    UserDefaultsClass* records = UserDefaultsClass::getInstance();
+    std::vector<std::pair<std::string, long>> lines;  // with the commits done when it came
+    engine::logging::setSink([&](const std::string& line) {
+        if (line.find("setTotalCoinsOnGame") != std::string::npos)
+            lines.emplace_back(line, store()->getCounts().commits);
+    });
+    engine::UserDefault::frameBegins();
+    const long commitsBefore = store()->getCounts().commits;
+    records->setTotalCoinsOnGame(5000);
+    records->setTotalCoinsOnGame(4900);
+    EXPECT_TRUE(lines.empty()) << "nothing is on disk yet";
+    engine::UserDefault::frameEnds();
+    engine::logging::setSink(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].first, " setTotalCoinsOnGame 5000 ");
+    EXPECT_EQ(lines[1].first, " setTotalCoinsOnGame 4900 ");
+    EXPECT_EQ(lines[0].second, commitsBefore + 1);
+    EXPECT_EQ(store()->getStringForKey("total_chips"), "4900");
+}
+
 TEST_F(UserDefaultsClassTest, BalanceAboveTheSignedRangeReadsBackUnchanged) {
     UserDefaultsClass* records = UserDefaultsClass::getInstance();
     const uint64_t huge = 10000000000000000000ull;  // above 2^63

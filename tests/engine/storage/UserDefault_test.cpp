@@ -455,4 +455,140 @@ TEST_F(UserDefaultTest, JournalStaysWithinAFewMegabytesUnderSetsAsFastAsTheyCome
     EXPECT_EQ(store()->getIntegerForKey("total_games_played"), 59999);
 }
 
+// What a second connection (another process, a launch after a kill) finds in the file.
+std::string committedText(const fs::path& path, const char* key) {
+    sqlite3* db = nullptr;
+    std::string text = "<absent>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &statement, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(statement, 1, key, -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(statement) == SQLITE_ROW)
+                text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return text;
+}
+
+TEST_F(UserDefaultTest, SetsOfAFrameCommitTogetherAtItsEnd) {
+    UserDefault* s = store();
+    const long commitsBefore = s->getCounts().commits;
+    std::vector<std::string> order;
+    UserDefault::frameBegins();
+    s->setStringForKey("total_chips", "900");
+    s->setIntegerForKey("collect_hourly_bonus", 2);
+    s->setStringForKey("total_chips", "850");
+    s->whenCommitted([&] { order.push_back("committed " + committedText(store_, "total_chips")); });
+    // Held: read back from memory, not yet in the file.
+    EXPECT_EQ(s->getStringForKey("total_chips"), "850");
+    EXPECT_EQ(committedText(store_, "total_chips"), "<absent>");
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(s->getCounts().commits, commitsBefore);
+    UserDefault::frameEnds();
+    EXPECT_EQ(s->getCounts().commits, commitsBefore + 1) << "one transaction for the frame";
+    EXPECT_EQ(committedText(store_, "total_chips"), "850");
+    EXPECT_EQ(committedText(store_, "collect_hourly_bonus"), "2");
+    // The next call into the store hands over what waited for the commit.
+    s->hasKey("total_chips");
+    EXPECT_EQ(order, (std::vector<std::string>{"committed 850"}));
+
+    // Outside a frame a set commits at once, and what waits for it runs at once.
+    s->setIntegerForKey("level", 4);
+    EXPECT_EQ(committedText(store_, "level"), "4");
+    s->whenCommitted([&] { order.push_back("at once"); });
+    EXPECT_EQ(order.back(), "at once");
+
+    // The game ending mid-frame commits what the frame held.
+    UserDefault::frameBegins();
+    s->setIntegerForKey("level", 5);
+    UserDefault::commitIfOpen();
+    EXPECT_EQ(committedText(store_, "level"), "5");
+    s->deleteValueForKey("level");
+    UserDefault::destroyInstance();
+    UserDefault::frameEnds();
+    EXPECT_EQ(committedText(store_, "level"), "<absent>");
+}
+
+TEST_F(UserDefaultTest, AKillLosesOnlyTheFrameInProgress) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        UserDefault* s = UserDefault::getInstance();
+        UserDefault::frameBegins();
+        s->setStringForKey("total_chips", "4200");
+        s->setBoolForKey("is_buyer", true);
+        UserDefault::frameEnds();
+        UserDefault::frameBegins();
+        s->setStringForKey("total_chips", "4100");
+        s->setIntegerForKey("collect_hourly_bonus", 3);
+        raise(SIGKILL);
+        _exit(0);  // never reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    UserDefault* s = store();
+    EXPECT_EQ(s->getStringForKey("total_chips"), "4200");
+    EXPECT_TRUE(s->getBoolForKey("is_buyer"));
+    EXPECT_FALSE(s->hasKey("collect_hourly_bonus"));
+}
+
+// Another program holds the file's write lock through a frame's end: the frame's sets are kept,
+// read back from memory and committed with a later frame; what waits for them waits too.
+TEST_F(UserDefaultTest, AFrameTheFileRefusesIsKeptAndCommittedLater) {
+    UserDefault* s = store();
+    s->setIntegerForKey("level", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    bool committed = false;
+    UserDefault::frameBegins();
+    s->setStringForKey("total_chips", "700");
+    s->setIntegerForKey("level", 2);
+    s->whenCommitted([&] { committed = true; });
+    UserDefault::frameEnds();
+    EXPECT_EQ(s->getStringForKey("total_chips"), "700");
+    EXPECT_EQ(s->getIntegerForKey("level"), 2);
+    EXPECT_FALSE(committed);
+    bool logged = false;
+    for (const auto& line : logLines_)
+        logged = logged || line.find("cannot store the key") != std::string::npos;
+    EXPECT_TRUE(logged);
+
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    UserDefault::frameBegins();
+    s->setIntegerForKey("collect_hourly_bonus", 1);
+    UserDefault::frameEnds();
+    s->hasKey("level");
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(committedText(store_, "total_chips"), "700");
+    EXPECT_EQ(committedText(store_, "level"), "2");
+    EXPECT_EQ(committedText(store_, "collect_hourly_bonus"), "1");
+}
+
+TEST_F(UserDefaultTest, ValuesReadOnceAreServedFromMemory) {
+    UserDefault* s = store();
+    s->setBoolForKey("sound", false);
+    s->setStringForKey("deal_background", std::string(5000, 'x'));
+    const long before = s->getCounts().fileReads;
+    for (int effect = 0; effect < 10; ++effect) EXPECT_FALSE(s->getBoolForKey("sound", true));
+    EXPECT_TRUE(s->getBoolForKey("music", true));
+    EXPECT_TRUE(s->getBoolForKey("music", true));
+    EXPECT_EQ(s->getCounts().fileReads, before + 1) << "only the absent key's first read looks in the file";
+    // A large value is read from the file each time.
+    EXPECT_EQ(s->getStringForKey("deal_background").size(), 5000u);
+    EXPECT_EQ(s->getCounts().fileReads, before + 2);
+
+    UserDefault* again = reopen();
+    EXPECT_FALSE(again->getBoolForKey("sound", true));
+    EXPECT_FALSE(again->getBoolForKey("sound", true));
+    EXPECT_EQ(again->getCounts().fileReads, 1);
+}
+
 }  // namespace
