@@ -53,7 +53,6 @@ protected:
     void destroyGameSingletons() override {
         if (engine::Director* director = engine::Director::getInstanceIfCreated())
             director->setRenderer(nullptr);
-        GameApp::exitSequence();
     }
 
     // A few frames, then the frame drawn and saved as gallery/<name>.png. Returns false when the

@@ -69,9 +69,7 @@ protected:
         runFrames(1);
     }
     void TearDown() override {
-        HeadlessFixture::TearDown();
-        engine::network::HttpClient::destroyInstance();
-        BuildSettings::destroyInstance();
+        HeadlessFixture::TearDown();  // the game's singletons, the HTTP client and the build settings too
         NativePeer::install(nullptr);
     }
 

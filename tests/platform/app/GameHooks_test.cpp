@@ -25,7 +25,6 @@ protected:
         Deck::setScriptedCards({});
         HeadlessFixture::TearDown();
     }
-    void destroyGameSingletons() override { GameApp::exitSequence(); }
 };
 }  // namespace
 
