@@ -4,9 +4,16 @@
 # (the lobby's interstitial comes from the Java side's source), the analytics post is answered with
 # bonus coins that open the arrears popup, the more-apps icons are downloaded from the service's
 # files, and a friend invited from this device is paid once when the invitation is accepted. No line
-# of any run or of the service's log shows the shared token.
+# of any run or of the service's log shows the shared token. With CARDORIA_SHOTS=DIR set, the
+# screenshots (the Java side's interstitial card, ...) are kept in DIR; with CARDORIA_WINDOW=1 the
+# game plays in a window on $DISPLAY (an Xvfb will do) instead of headless.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 root="$2"
+shots="${CARDORIA_SHOTS:-$work}"
+mkdir -p "$shots"
+mode=(--headless)
+# A window brings the system's libraries (D-Bus) whose own allocations outlive the game.
+[ "${CARDORIA_WINDOW:-0}" = 1 ] && mode=() && export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 services="$(dirname "$game")/cardoria-services"
 [ -x "$services" ] || { echo "FAIL: no cardoria-services next to $game"; exit 1; }
 token="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["security_token"])' "$root/config/cardoria.settings")"
@@ -45,9 +52,10 @@ cat >"$cfg/moreapps.json" <<JSON
 [{"server_app_title": "Cardoria Poker", "server_app_image": "$base/files/poker.png", "server_app_link": "org.cardoria.poker"}]
 JSON
 echo '{"rules": [{"id": "welcome_back", "bonus_coins": 300, "when": {"app_state": "1"}}]}' >"$cfg/analytics_rules.json"
-cat >"$work/friends.json" <<'JSON'
+cp "$cfg/files/poker.png" "$cfg/files/bob.png"
+cat >"$work/friends.json" <<JSON
 {"me": {"id": "100", "name": "Ann Player", "email": "ann@example.org"},
- "friends": [{"id": "201", "first_name": "Bob", "name": "Bob Lee"},
+ "friends": [{"id": "201", "first_name": "Bob", "name": "Bob Lee", "picture": {"data": {"url": "$base/files/bob.png"}}},
              {"id": "202", "first_name": "Cy", "name": "Cy Mo"}],
  "accepted": ["201", "202"]}
 JSON
@@ -72,7 +80,8 @@ PY
 # Runs the game on device DATA with a script; stdout in $work/NAME.out, stderr in $work/NAME.err.
 play() {
   local name="$1" data="$2"
-  "$game" --headless --seed 7 --data-dir "$work/$data" --settings "$work/game.settings" --time 1766570400 \
+  sed -i "s|SHOTDIR|$shots|g" "$work/$name.txt"
+  "$game" "${mode[@]}" --seed 7 --data-dir "$work/$data" --settings "$work/game.settings" --time 1766570400 \
     --script "$work/$name.txt" >"$work/$name.out" 2>"$work/$name.err"
   local status=$?
   [ "$status" -eq 0 ] || fail "$name exits $status: $(tail -5 "$work/$name.err")"
@@ -86,6 +95,7 @@ wait 1
 tap tag:9
 wait 5
 expect text:Take a seat at the no-limit table:\nthe high rollers are waiting.
+shot SHOTDIR/services_interstitial.png
 wait 4
 expect-not text:Take a seat at the no-limit table:\nthe high rollers are waiting.
 pause
@@ -100,6 +110,7 @@ get total_chips text
 tap image:moreappsbutton.png
 wait 2
 expect text:Cardoria Poker
+shot SHOTDIR/services_more_apps.png
 tap tag:205
 wait 1
 tap image:fbbutton.png
@@ -120,6 +131,9 @@ grep -qxF 'get arear_coins = 300' "$work/launch.out" ||
 grep -q '"calling_method_name":"reciveAnalyticsRequestResponse","calling_method_params":{"bonus_coins":300}' \
   "$work/launch.out" || fail "the service's answer did not come back through the bridge"
 
+grep -qxF "notify> Your hourly bonus is ready" "$work/launch.out" ||
+  fail "the served notification template was not shown at its time"
+grep -qxF "GET /files/bob.png 200" "$work/services.log" || fail "the friend's picture was not downloaded from the service"
 grep -qxF "GET /files/poker.png 200" "$work/services.log" ||
   fail "the more-apps icon was not downloaded from the service: $(grep files "$work/services.log")"
 grep -qxF 'get previous_RequestIds = 201,202,' "$work/launch.out" ||
