@@ -121,7 +121,8 @@ void InviteFriendsPopup::probeAndLogIn() {
     request->setRequestType(network::HttpRequest::Type::GET);
     std::shared_ptr<InviteFriendsPopup*> alive = self_;
     request->setResponseCallback([alive](network::HttpClient*, network::HttpResponse* response) {
-        if (!*alive) return;
+        // A list that came meanwhile (the Java side sends one after every login) needs no probe.
+        if (!*alive || NDKManager::getInstance()->getFriendsList().getType() == Value::Type::VECTOR) return;
         if (!response || !response->isSucceed()) {
             // The loader stays until the popup is closed.
             Device::messageBox(kNoInternetTitle, kNoInternetText);

@@ -3,8 +3,8 @@
 # messages: the invite screen with a dozen friends (pictures served on loopback, one friend without
 # a picture), a friend unselected, the invitations sent and confirmed; the screen with 120 friends,
 # scrolled; the friend list missing and no network; and the collect screen of three accepted
-# requests, delivered twice, paying 1500 once. With CARDORIA_SHOTS=DIR set, the screenshots are kept
-# in DIR.
+# requests, delivered twice, paying 1500 once; last the desktop Java side answering by itself. With
+# CARDORIA_SHOTS=DIR set, the screenshots are kept in DIR.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 shots="${CARDORIA_SHOTS:-$work}"
 mkdir -p "$shots"
@@ -213,6 +213,34 @@ PY
 status=$?
 [ "$status" -eq 0 ] || fail "the run of sixteen accepted exits $status: $(cat "$work/err5")"
 is_screen "$shots/invite_collect_many.png" || fail "invite_collect_many.png is not a 1024x768 screenshot"
+
+# Run six: the desktop Java side answering by itself from a friends file: the Facebook button logs
+# in, the list arrives, the invitations go out and are confirmed; nothing speaks of the network.
+python3 - "$2/config/cardoria.settings" "$work/auto.settings" "$work/friends.json" <<'PY'
+import json, sys
+settings = json.load(open(sys.argv[1]))
+settings["desktop_peer"] = "auto"
+settings["desktop_friends_file"] = sys.argv[3]
+json.dump(settings, open(sys.argv[2], "w"))
+friends = [{"id": "9%03d" % i, "first_name": n, "name": n} for i, n in enumerate(["Anna", "Dan", "JOANNE", "Bob", "Carla"])]
+json.dump({"me": {"id": "me1"}, "friends": friends}, open(sys.argv[3], "w"))
+PY
+cat >"$work/auto.txt" <<'SCRIPT'
+wait 1
+tap image:fbbutton.png
+wait 2
+expect text:5/ 5 Friends Selected
+tap image:invitebutton.png
+wait 1
+expect text:No friends to Invite!
+SCRIPT
+"$game" --headless --data-dir "$work/data6" --settings "$work/auto.settings" --time 1766570400 \
+  --script "$work/auto.txt" >"$work/out6" 2>"$work/err6"
+status=$?
+[ "$status" -eq 0 ] || fail "the run against the desktop Java side exits $status: $(cat "$work/err6")"
+! grep -q '^message>' "$work/out6" || fail "a message box in the desktop run: $(grep '^message>' "$work/out6")"
+[ "$(grep -c '"calling_method_name":"sendInvitedToUsers"' "$work/out6")" -eq 1 ] ||
+  fail "invitations sent: $(grep sendInvitedToUsers "$work/out6")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "invite screens: ok"

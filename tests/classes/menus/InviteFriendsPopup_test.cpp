@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "MenuSceneFixture.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/TextField.h"
 #include "menus/Lobby.h"
 #include "menus/RemoteSprite.h"
+#include "player/BalanceChange.h"
 
 using engine::Node;
 using engine::Value;
@@ -278,6 +281,20 @@ TEST_F(InviteFriendsPopupTest, WithoutAListItProbesThenAsksTheJavaSideToLogIn) {
     backKey();
     EXPECT_EQ(popup(), nullptr);
 
+    // A list arriving before the probe fails (the Java side sends one after its login) is shown
+    // without a word about the network.
+    engine::Device::clearRecorded();
+    lobby->openInviteFriendsPopup();
+    NDKManager::getInstance()->receiveFacebookFriends(
+        nullptr, Value(ValueMap{{"result", Value(ValueVector{Value(ValueMap{{"id", Value("7")}})})}}));
+    runFor(0.6);
+    EXPECT_TRUE(engine::Device::recordedMessageBoxes().empty());
+    EXPECT_EQ(counter(), "1/ 1 Friends Selected");
+    backKey();
+    ASSERT_EQ(popup(), nullptr);
+    NDKManager::destroyInstance();  // no list held again
+    NativePeer::install(&peer);
+
     // With an answer the Java side is asked to log in; its list arrives and is shown half a second later.
     http->respond("http://config.test/probe", engine::network::FakeHttpTransport::Answer::status(204));
     lobby->openInviteFriendsPopup();
@@ -291,6 +308,7 @@ TEST_F(InviteFriendsPopupTest, WithoutAListItProbesThenAsksTheJavaSideToLogIn) {
     ASSERT_NE(popup()->getFriendButton(1), nullptr);
     EXPECT_EQ(findImage(popup(), "loading_base.png"), nullptr);
     EXPECT_EQ(counter(), "2/ 2 Friends Selected");
+    EXPECT_TRUE(engine::Device::recordedMessageBoxes().empty());
     // A later list (another login) replaces the one shown.
     deliver(friendsMessage({"Cy", "Di", "Ed"}));
     runFor(0.6);
@@ -358,10 +376,21 @@ TEST_F(InviteFriendsPopupTest, ThreeAcceptedRequestsPayFifteenHundredOnce) {
     // One line, read from the left.
     EXPECT_FLOAT_EQ(findText(popup(), "Anna,")->getPositionY(), findText(popup(), "Bob")->getPositionY());
     EXPECT_LT(findText(popup(), "Anna,")->getPositionX(), findText(popup(), "Dan,")->getPositionX());
+    std::vector<BalanceChange> heard;
+    engine::EventDispatcher* events = director()->getEventDispatcher();
+    engine::EventListenerCustom* listener =
+        events->addCustomEventListener(DataModel::kBalanceChangedEvent, [&heard](engine::EventCustom* event) {
+            heard.push_back(*static_cast<const BalanceChange*>(event->getUserData()));
+        });
     tap(findTag(popup(), InviteFriendsPopup::kCollectTag));
+    events->removeEventListener(listener);
     EXPECT_EQ(popup(), nullptr);
     EXPECT_TRUE(lobby->isKeyBackEnabled());
     EXPECT_EQ(DataModel::sharedDataModel()->getUserTotalAmount(), before + 1500);
+    // One change of the balance, and it says why.
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].amount(), 1500u);
+    EXPECT_EQ(heard[0].reason, BalanceReason::InviteReward);
     EXPECT_EQ(store()->getStringForKey("unique_Id_fbFriends", ""), "r1,r2,r3,");
 
     // The same requests delivered again pay nothing, now or after a new launch.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "../table/TableFixture.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/network/HttpClient.h"
 #include "engine/resources/TextureCache.h"
 
@@ -146,7 +147,10 @@ TEST_F(RemoteSpriteTest, ASpriteRemovedWhileDownloadingIsLeftAlone) {
     RemoteSprite* sprite = RemoteSprite::createWithURL(url("/flaky"), "card_back.png");
     table->addChild(sprite);
     sprite->removeFromParent();
-    runFrames(1);  // the pool lets the sprite go
+    // The pool lets the sprite go before any answer can reach it (a frame would race the answer
+    // on a busy machine).
+    engine::AutoreleasePool::getInstance()->drain();
+    runFrames(1);
     ASSERT_TRUE(frameUntil([] { return engine::network::HttpClient::getInstance()->pendingCount() == 0; }));
     for (int i = 0; i < 20; ++i) runFrames(1);
     EXPECT_EQ(flakyRequests_, 1) << "nobody asks again for a picture that has no sprite";
