@@ -58,6 +58,8 @@ bool BlackJackChip::initializeComponent(const std::string& normalImage, const st
     if ((dragCopy_ = MenuItemImage::spriteForImage(normalImage)) != nullptr) {
         dragCopy_->setPosition(centre);
         dragCopy_->setVisible(false);
+        // Dragged over the seats it stays in sight, above the bet circles and their hints.
+        dragCopy_->setDrawnOnTop(true);
         addChild(dragCopy_, kDragCopyZOrder);
     }
     addTouchEventListener([this](Ref*, Widget::TouchEventType type) { onChipTouch(type); });

@@ -213,9 +213,8 @@ void Director::end() {
 void Director::drawScene() {
     if (!renderer_) return;
     renderer_->beginFrame(clearColor_);
-    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
-    if (notificationNode_)
-        notificationNode_->visit(*renderer_, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+    Node::visitTree(runningScene_, *renderer_);
+    Node::visitTree(notificationNode_, *renderer_);
     renderer_->endFrame();
 }
 

@@ -579,9 +579,40 @@ void Node::visitChildren(Renderer& renderer, const AffineTransform& toWorld, uin
     }
 }
 
+namespace {
+// The nodes drawn on top met while a tree is visited (visitTree), with what they inherit.
+struct OnTopDraw {
+    Node* node;  // retained
+    AffineTransform parentToWorld;
+    uint8_t opacity;
+    Color3B color;
+};
+std::vector<OnTopDraw>* drawsOnTop = nullptr;
+}  // namespace
+
+void Node::visitTree(Node* root, Renderer& renderer) {
+    if (!root) return;
+    std::vector<OnTopDraw> later;
+    std::vector<OnTopDraw>* outer = drawsOnTop;
+    drawsOnTop = &later;
+    root->visit(renderer, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+    // Drawn in place: a node on top inside one on top stays with it.
+    drawsOnTop = nullptr;
+    for (OnTopDraw& draw : later) {
+        draw.node->visit(renderer, draw.parentToWorld, draw.opacity, draw.color);
+        draw.node->release();
+    }
+    drawsOnTop = outer;
+}
+
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                  Color3B parentColor) {
     if (!visible_) return;
+    if (drawnOnTop_ && drawsOnTop) {
+        retain();
+        drawsOnTop->push_back({this, parentToWorld, parentOpacity, parentColor});
+        return;
+    }
     AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
     uint8_t opacity = uint8_t(opacity_ * parentOpacity / 255);
     Color3B color = multiply(color_, parentColor);

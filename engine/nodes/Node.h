@@ -217,6 +217,13 @@ public:
     // Draws the subtree: children with z < 0, this node, then the others; skipped when invisible.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                        Color3B parentColor);
+    // Drawn after everything else of its scene, above it all (a piece being dragged), with the place,
+    // opacity and colour it has in the tree; its place among touch listeners does not change.
+    void setDrawnOnTop(bool onTop) { drawnOnTop_ = onTop; }
+    bool isDrawnOnTop() const { return drawnOnTop_; }
+    // Visits the tree from root as the frame's drawing does, then the nodes drawn on top, in the
+    // order they were met.
+    static void visitTree(Node* root, Renderer& renderer);
     // Children in drawing order (z-order, then order of arrival), internal ones left out.
     RetainedList<Node> getChildrenInDrawOrder() const;
     // A part of its parent widget (a button's title, a scroll view's container): drawn, entered and
@@ -287,6 +294,7 @@ protected:
     mutable bool childrenNeedSort_ = false;
     mutable int liveWalks_ = 0;
     bool internal_ = false;
+    bool drawnOnTop_ = false;
     bool running_ = false;
     bool exiting_ = false;
     bool paused_ = false;

@@ -301,3 +301,50 @@ TEST_F(NodeTest, DrawNodeShapesFollowTheNodeAndItsOpacity) {
     frames(1);
     EXPECT_EQ(renderer.getCalls().size(), 2u);  // begin and end only
 }
+
+// A piece drawn on top leaves its place in the drawing order for the end of the frame, still
+// where its parents put it; nodes of the notification layer stay above it.
+TEST_F(NodeTest, ANodeDrawnOnTopIsDrawnAfterTheWholeSceneAtItsOwnPlace) {
+    Sprite* panel = solidSprite(2, 2);
+    panel->setPosition(100, 50);
+    panel->setScale(2);
+    scene->addChild(panel, 1);
+    Sprite* dragged = solidSprite(2, 2);
+    dragged->setPosition(10, 10);
+    dragged->setOpacity(128);
+    panel->addChild(dragged, 0);
+    Sprite* circle = solidSprite(2, 2);
+    scene->addChild(circle, 20);
+    Node* notification = Node::create();
+    Sprite* banner = solidSprite(2, 2);
+    notification->addChild(banner);
+    director->setNotificationNode(notification);
+    RecordingRenderer renderer;
+    director->setRenderer(&renderer);
+    auto order = [&] {
+        std::vector<uint64_t> ids;
+        for (const auto& call : renderer.textureCalls()) ids.push_back(call.textureId);
+        return ids;
+    };
+    auto ids = [](std::initializer_list<Sprite*> sprites) {
+        std::vector<uint64_t> result;
+        for (Sprite* s : sprites) result.push_back(s->getTexture()->getId());
+        return result;
+    };
+    frames(1);
+    EXPECT_EQ(order(), ids({panel, dragged, circle, banner}));
+    AffineTransform inPlace = renderer.textureCalls()[1].toWorld;
+
+    dragged->setDrawnOnTop(true);
+    frames(1);
+    EXPECT_EQ(order(), ids({panel, circle, dragged, banner}));
+    const RecordingRenderer::Call onTop = renderer.textureCalls()[2];
+    EXPECT_EQ(onTop.toWorld.tx, inPlace.tx);
+    EXPECT_EQ(onTop.toWorld.ty, inPlace.ty);
+    EXPECT_EQ(onTop.toWorld.a, 2);
+    EXPECT_EQ(onTop.colour.a, 128);
+    dragged->setVisible(false);
+    frames(1);
+    EXPECT_EQ(order(), ids({panel, circle, banner}));
+    director->setNotificationNode(nullptr);
+}
