@@ -36,6 +36,7 @@
 #include "table/DrawCard.h"
 #include "table/HandRules.h"
 #include "table/HandTypes.h"
+#include "table/PieceLayout.h"
 #include "table/SeatAnalytics.h"
 #include "table/UserHand.h"
 
@@ -269,12 +270,14 @@ void GameScene::createComponents() {
             std::snprintf(text, sizeof text, "MIN  $%d\nMAX  $%lld", 10, 1000LL);
         else if (table == 2)
             std::snprintf(text, sizeof text, "MIN  $%d\nMAX  $%lld", 50, 5000LL);
-        else
-            std::snprintf(text, sizeof text, "MIN  $%d\nMAX  $", 100);
+        else  // the no-limit table says so, as its card in the table selection does
+            std::snprintf(text, sizeof text, "MIN  $%d\nNO MAX", 100);
         const Size barSize = bar->getContentSize();
         if (Label* limits = manager()->createLabelAndSetPosition(
-                text, kFont, 30, Color3B::WHITE, Vec2(barSize.width / 2, barSize.height / 2), -1, -1))
+                text, kFont, 30, Color3B::WHITE, Vec2(barSize.width / 2, barSize.height / 2), -1, -1)) {
+            limits->setFitWidth(barSize.width * 0.9f / limits->getScaleX());
             bar->addChild(limits);
+        }
     }
 }
 
@@ -346,6 +349,9 @@ void GameScene::setupUserAmountStats() {
             buy->setPosition(panelSize.width * 0.86f, panelSize.height * 0.42f);
             buy->setTag(kBuyChipsTag);
             buyMenu->addChild(buy);
+            // However long the balance grows, it stays in its well, clear of BUY.
+            balanceRoom_ = 2 * (buy->getBoundingBox().getMinX() - well.x) - 8;
+            if (balanceLabel_) balanceLabel_->setFitWidth(balanceRoom_ / balanceLabel_->getScaleX());
         }
     }
 
@@ -401,8 +407,12 @@ void GameScene::resetPositionOfCardAfterPlayedGame() {
 
 void GameScene::setPositionOfArrow(const Vec2& position) {
     if (!arrow_) return;
-    const float cardHeight = manager()->getCardHeight();
-    arrow_->setPosition(position.x, position.y + cardHeight / 2 + arrow_->getBoundingBox().size.height / 2);
+    std::vector<UserHand*> hands;
+    for (BlackJackUserHand* seat : seats_) {
+        hands.push_back(seat->getFirstHand());
+        hands.push_back(seat->getSecondHand());
+    }
+    piece_layout::pointArrowAt(arrow_, position, manager()->getCardHeight(), hands);
     arrow_->setVisible(true);
 }
 
@@ -1371,6 +1381,7 @@ void GameScene::refreshBalanceLabel() {
         labelShrunk_ = true;
         balanceLabel_->setScale(balanceLabel_->getScale() * kShrunkLabelScale);
     }
+    if (balanceRoom_ > 0) balanceLabel_->setFitWidth(balanceRoom_ / balanceLabel_->getScaleX());
 }
 
 // --- clearing ---

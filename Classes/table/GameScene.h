@@ -257,6 +257,7 @@ protected:
 
     engine::Sprite* bottomPanel_ = nullptr;
     engine::Label* balanceLabel_ = nullptr;
+    float balanceRoom_ = 0;  // the width the balance may take on its panel
     CoinCountUp countUp_;
     bool labelShrunk_ = false;
 

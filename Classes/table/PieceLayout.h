@@ -10,6 +10,7 @@ class Label;
 class Node;
 class Sprite;
 }  // namespace engine
+class UserHand;
 
 // Sizes and chip stacks the table's hands lay their pieces out with.
 namespace piece_layout {
@@ -22,9 +23,27 @@ float heightOf(const engine::Node* node);
 engine::Size chipSize();
 
 // A hand's score bar: slid over seconds until its right edge is at x, its height kept; or shown
-// with total, its top-right corner at position. A missing bar or label is skipped.
+// with total, its top-right corner at position. A missing bar or label is skipped. The bar never
+// leaves the screen on the left: where it would (a long hand at the left seat) it stops at the
+// screen's edge, and when shown it stands on top of the corner instead of beside it.
 void slideScoreBar(engine::Sprite* bar, float x, float seconds);
 void showScoreBar(engine::Sprite* bar, engine::Label* label, int total, const engine::Vec2& position);
+
+// The rectangle a node covers on the screen.
+engine::Rect screenBoxOf(const engine::Node* node);
+// Moves node up or down on its parent, the shorter way, until its box on the screen overlaps none of
+// the others' (hidden ones do not count); it stays where it is when it overlaps none.
+void moveClearOf(engine::Node* node, const std::vector<const engine::Node*>& others);
+
+// A hand's status box just shown, moved clear of the status boxes of the table's other hands (two
+// long split hands of neighbouring seats would put theirs on one another).
+void keepStatusBoxClear(UserHand* hand);
+
+// The turn arrow over the hand whose next card goes to position (table space): above its cards
+// (cardHeight tall), or, where that would lie on another hand's cards (the first hand above a split's
+// second), beside them on the side of the table's middle, turned to point at them.
+void pointArrowAt(engine::Sprite* arrow, const engine::Vec2& position, float cardHeight,
+                  const std::vector<UserHand*>& hands);
 
 // Draws the chips of amount (ChipStack's stack, bottom first) on parent from at upwards, each a
 // twentieth of its height above the last, at z-order z, and appends them to list. A chip whose

@@ -278,6 +278,7 @@ void UserHand::setPositionOfHandStatusBG(int status, int dealerStatus, int deale
             statusBox_->setPosition(drawChipsPosition_);
         }
         statusBox_->setVisible(true);
+        piece_layout::keepStatusBoxClear(this);
         switch (status) {
             case kCardStatusBlackjack:
                 statusLabel_->setString("BLACKJACK");

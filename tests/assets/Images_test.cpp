@@ -2,6 +2,7 @@
 // geometry and the screens rely on hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -177,4 +178,29 @@ TEST_F(Images, CoinFlightHas116FramesOfOneSizeThatMove) {
         }
         previous = std::move(frame);
     }
+}
+
+// The insurance offer shows its buttons side by side: every word in one size ("DECLINE" as large
+// as "INSURANCE", "EVEN MONEY" and "DECLINE ALL"). Capitals only, so the white ink of each word is
+// as tall as the font is large.
+TEST_F(Images, TheInsuranceRowSetsItsWordsInOneSize) {
+    std::vector<int> heights;
+    for (const char* name :
+         {"insurebutton.png", "evenbutton.png", "declinebutton.png", "declineallbutton.png"}) {
+        Image img = loadImage(resolve(name));
+        ASSERT_TRUE(img.valid()) << name;
+        int top = img.height, bottom = -1;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const uint8_t* p = img.at(x, y);
+                if (p[3] > 200 && p[0] > 235 && p[1] > 235 && p[2] > 235) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        ASSERT_GE(bottom, top) << name << " shows no word";
+        heights.push_back(bottom - top + 1);
+    }
+    for (int height : heights)
+        EXPECT_NEAR(height, heights[0], 1) << "word heights " << heights[0] << " vs " << height;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "table/FeltPrint.h"
+
 namespace assetgen {
 
 namespace colors {
@@ -432,8 +434,26 @@ void rimmedBody(Canvas& c, double x, double y, double w, double h, double r, con
 
 }  // namespace
 
+double buttonRowWordPx(Canvas& c, const std::vector<std::string>& words) {
+    double w = c.width(), h = c.height();
+    double bw = w - 2 * kShadow, bh = h - 2 * kShadow - 1;
+    double room = bw - bh * 0.6;
+    TextStyle st;
+    st.px = bh * 0.4;
+    st.outline = std::max(1.0, bh * 0.03);
+    double px = st.px;
+    for (const std::string& word : words) {
+        double inkWidth = 0, inkHeight = 0;
+        c.measure(word, st, inkWidth, inkHeight);
+        // The ink plus the outline's stroke on both sides.
+        double wide = inkWidth + 2 * st.outline;
+        if (wide > room) px = std::min(px, st.px * room / wide);
+    }
+    return px;
+}
+
 void button(Canvas& c, const std::string& label, const Rgb& base, bool pressed, const Icon& icon,
-            double corner) {
+            double corner, double wordPx) {
     double w = c.width(), h = c.height();
     double x = kShadow, y = kShadow - 1, bw = w - 2 * kShadow, bh = h - 2 * kShadow - 1;
     if (pressed) y += 1.5;
@@ -452,11 +472,11 @@ void button(Canvas& c, const std::string& label, const Rgb& base, bool pressed, 
         textLeft = x + bh * 0.95;
     }
     TextStyle st;
-    st.px = bh * 0.4;
+    st.px = wordPx > 0 ? wordPx : bh * 0.4;
     st.color = pressed ? palette::white.darker(0.12) : palette::white;
     st.outline = std::max(1.0, bh * 0.03);
     st.outlineColor = base.darker(0.65).alpha(0.9);
-    st.maxWidth = textRight - textLeft;
+    st.maxWidth = wordPx > 0 ? 0 : textRight - textLeft;
     c.text(label, (textLeft + textRight) / 2, y + bh / 2 + shift, st);
 }
 
@@ -645,38 +665,41 @@ void felt(Canvas& c, const Rgb& base, uint32_t seed) {
     c.radial(w / 2, h * 0.45, w * 0.75, base.lighter(0.12), base.darker(0.55));
     c.fill();
     c.grain(0.045, seed);
-    // The printed arcs are centred above the dealer. From the top: the insurance band just in
-    // front of the dealer's cards, the table's logo (a sprite at 0.6 of the height) and under it
-    // the payout and the dealer's rule, clear of the centre seat's cards.
-    double cx = w / 2;
-    double bandCy = -560, rIn = 790, rOut = 820, spread = 0.5;
+    // The print lies where the table keeps its cards, scores and status boxes off it
+    // (table/FeltPrint.h): the insurance band under the dealer's cards, the payout on the left and
+    // the dealer's rule on the right, above the side seats.
+    namespace fp = felt_print;
+    double cx = fp::kInsurance.centreX, cy = h - fp::kInsurance.centreY;  // the image's y runs down
+    double spread = fp::kBandHalfSpan;
     cairo_new_path(cr);
-    cairo_arc(cr, cx, bandCy, rOut, M_PI / 2 - spread, M_PI / 2 + spread);
-    cairo_arc_negative(cr, cx, bandCy, rIn, M_PI / 2 + spread, M_PI / 2 - spread);
+    cairo_arc(cr, cx, cy, fp::kBandOuter, M_PI / 2 - spread, M_PI / 2 + spread);
+    cairo_arc_negative(cr, cx, cy, fp::kBandInner, M_PI / 2 + spread, M_PI / 2 - spread);
     cairo_close_path(cr);
     c.color(base.darker(0.4).alpha(0.7));
     c.fillKeep();
     c.stroke(palette::gold.alpha(0.9), 2);
-    for (double r : {rIn + 4, rOut - 4}) {
+    for (double r : {fp::kBandInner + 4.0, fp::kBandOuter - 4.0}) {
         cairo_new_path(cr);
-        cairo_arc(cr, cx, bandCy, r, M_PI / 2 - spread + 0.004, M_PI / 2 + spread - 0.004);
+        cairo_arc(cr, cx, cy, r, M_PI / 2 - spread + 0.004, M_PI / 2 + spread - 0.004);
         c.stroke(palette::gold.alpha(0.3), 1);
     }
+    auto print = [&](const fp::Line& line, TextStyle st) {
+        st.px = line.height;
+        st.maxWidth = 2 * line.halfSpan * line.radius;
+        c.arcText(line.text, line.centreX, h - line.centreY, line.radius, line.middle, st);
+    };
     TextStyle st;
-    st.px = 16;
     st.color = palette::goldLight.alpha(0.95);
     st.letterSpacing = 3.5;
-    c.arcText("INSURANCE PAYS 2 TO 1", cx, bandCy, (rIn + rOut) / 2, 0, st);
-    st.px = 25;
-    st.letterSpacing = 4;
+    print(fp::kInsurance, st);
+    st.letterSpacing = 3;
     st.color = palette::goldLight;
     st.shadow = 1.5;
-    c.arcText("BLACKJACK PAYS 3 TO 2", cx, -400, 764, 0, st);
-    st.px = 14;
+    print(fp::kPayout, st);
     st.letterSpacing = 2.5;
     st.shadow = 0;
-    st.color = hex(0xFFFFFF, 0.8);
-    c.arcText("DEALER MUST STAND ON ALL 17s", cx, -400, 788, 0, st);
+    st.color = hex(0xFFFFFF, 0.85);
+    print(fp::kDealerRule, st);
     // A soft vignette frame.
     cairo_rectangle(cr, 0, 0, w, h);
     c.radial(w / 2, h * 0.45, w * 0.72, hex(0x000000, 0.0), hex(0x000000, 0.35));

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 
@@ -44,8 +45,12 @@ extern const Rgb green, red, blue, orange, purple, grey, teal, gold, pink, navy,
 
 // A button filling the canvas: gold rim, glossy body of `base`, the word in white. The pressed
 // twin is darker, loses its gloss and its word sits two pixels lower.
+// wordPx sets the word's size (0: the button's own, shrunk to fit).
 void button(Canvas& c, const std::string& label, const Rgb& base, bool pressed, const Icon& icon = nullptr,
-            double corner = 0.42);
+            double corner = 0.42, double wordPx = 0);
+// The one word size for buttons of this canvas's size standing in a row: the largest at which the
+// longest of the words (no icon) fits.
+double buttonRowWordPx(Canvas& c, const std::vector<std::string>& words);
 // A round button with an icon (and an optional caption under the icon).
 void roundButton(Canvas& c, const Icon& icon, const Rgb& base, bool pressed, const std::string& caption = "");
 // A square lobby button: rounded tile with an icon and a caption underneath.

@@ -291,6 +291,16 @@ void Canvas::arcText(const std::string& s, double cx, double cy, double r, doubl
         total += a;
     }
     total -= st.letterSpacing;
+    if (st.maxWidth > 0 && total > st.maxWidth) {
+        // Longer along the arc than it may be: smaller letters, closer together.
+        TextStyle smaller = st;
+        double share = st.maxWidth / total * 0.98;
+        smaller.px = st.px * share;
+        smaller.letterSpacing = st.letterSpacing * share;
+        smaller.maxWidth = 0;
+        arcText(s, cx, cy, r, middle, smaller);
+        return;
+    }
     double acc = 0;
     double start = middle - total / (2 * r);
     for (size_t i = 0; i < s.size(); ++i) {

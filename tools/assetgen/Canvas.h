@@ -81,7 +81,8 @@ public:
     // Width and height of the text's ink at a style.
     void measure(const std::string& s, const TextStyle& st, double& w, double& h);
     // Text laid out along a circle through (cx, cy) with radius r, centred at angle `middle`
-    // (radians, 0 = straight down from the centre), reading left to right.
+    // (radians, 0 = straight down from the centre), reading left to right; with a maxWidth, no longer
+    // along the circle than that (smaller letters when it would be).
     void arcText(const std::string& s, double cx, double cy, double r, double middle, const TextStyle& st);
 
     // A deterministic speckle over the whole picture, for felt and leather.

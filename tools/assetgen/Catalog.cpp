@@ -36,6 +36,20 @@ public:
                     const Rgb& base, const Icon& icon = nullptr) {
         twin(folder, stem, w, h, [=](Canvas& c, bool pressed) { button(c, word, base, pressed, icon); });
     }
+    // Buttons shown side by side in one row: their words in one size, the largest at which the
+    // longest fits, so no word stands out larger than its neighbours.
+    struct RowButton {
+        std::string stem, word;
+        Rgb base;
+    };
+    void wordButtonRow(const std::string& folder, int w, int h, const std::vector<RowButton>& row) {
+        std::vector<std::string> words;
+        for (const RowButton& b : row) words.push_back(b.word);
+        for (const RowButton& b : row)
+            twin(folder, b.stem, w, h, [=](Canvas& c, bool pressed) {
+                button(c, b.word, b.base, pressed, nullptr, 0.42, buttonRowWordPx(c, words));
+            });
+    }
     std::vector<ImageEntry> list;
 };
 
@@ -84,7 +98,8 @@ std::vector<ImageEntry> imageCatalog() {
 
     // ---- Table furniture.
     cat.add("gamePlay", "bottom_panel.png", 1024, 150, bottomPanel);
-    cat.add("gamePlay", "gamelogo.png", 300, 56, gameLogo);
+    // Small enough for the felt between the side seats' status boxes and the insurance band.
+    cat.add("gamePlay", "gamelogo.png", 170, 30, gameLogo);
     cat.add("gamePlay", "arrow.png", 44, 42, turnArrow);
     cat.add("gamePlay", "button_glow.png", 160, 76, buttonGlow);
     cat.add("gamePlay", "circle.png", 104, 104, betCircle);
@@ -118,10 +133,12 @@ std::vector<ImageEntry> imageCatalog() {
     cat.wordButton("gamePlay", "rebet2button", 136, 54, "REBET x2", colors::sky);
     cat.wordButton("gamePlay", "newgamebutton", 136, 54, "NEW GAME", colors::green);
     cat.wordButton("gamePlay", "hintbutton", 136, 54, "HINT", colors::orange, icons::question);
-    cat.wordButton("Insurance", "insurebutton", 136, 54, "INSURANCE", colors::blue);
-    cat.wordButton("Insurance", "evenbutton", 136, 54, "EVEN MONEY", colors::gold);
-    cat.wordButton("Insurance", "declinebutton", 136, 54, "DECLINE", colors::red);
-    cat.wordButton("Insurance", "declineallbutton", 136, 54, "DECLINE ALL", hex(0x8E1C28));
+    // The insurance offer's row: one word size for all four.
+    cat.wordButtonRow("Insurance", 136, 54,
+                      {{"insurebutton", "INSURANCE", colors::blue},
+                       {"evenbutton", "EVEN MONEY", colors::gold},
+                       {"declinebutton", "DECLINE", colors::red},
+                       {"declineallbutton", "DECLINE ALL", hex(0x8E1C28)}});
 
     // ---- Side menu.
     cat.twin("sideMenu", "menubutton", 64, 64,
