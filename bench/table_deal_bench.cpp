@@ -13,6 +13,8 @@
 // the stored settings, their gets and the gets that read the file, file-system stats of the
 // content lookups, allocations through operator new, and user and kernel CPU microseconds.
 //
+// BM_PlainRules*: the same standing player's deals with the plain rule classes alone (the limit).
+//
 // The player (bench/support/TableBench.h) sees the TableView and answers one button. This bench's
 // player stands on every hand and declines insurance; other players plug in the same way.
 #include <benchmark/benchmark.h>
@@ -21,11 +23,18 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
+#include "cards/Card.h"
+#include "cards/Deck.h"
+#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "support/TableBench.h"
+#include "table/HandLedger.h"
+#include "table/HandRules.h"
+#include "table/HandTypes.h"
 #include "table/TableButtons.h"
 
 using namespace engine;
@@ -110,6 +119,64 @@ void runDeals(benchmark::State& state, int seats) {
     state.counters["kernel_us"] = (after.kernelSeconds - before.kernelSeconds) * per * 1e6;
 }
 
+// The same player's deals with the plain rule classes alone (Deck, HandRules, HandLedger), no
+// scene, no frames, no store: the limit the scene's cost is measured against. One seat stands on
+// its two cards, the dealer draws to 17 (soft 17 stands), the ledger settles the stake; the
+// balance is a plain number.
+int totalOf(const std::vector<Card*>& cards) {
+    int total = 0;
+    bool ace = false;
+    for (const Card* card : cards) {
+        total += card->getCardValueAccordingToCardoriaRules();
+        ace = ace || card->getValue() == 1;
+    }
+    return ace && total + 10 <= 21 ? total + 10 : total;
+}
+
+void runPlainRules(benchmark::State& state, int seats) {
+    random::seed(5);
+    Deck shoe;
+    shoe.shuffle();
+    std::vector<HandLedger> ledgers(seats);
+    std::vector<std::vector<Card*>> hands(seats);
+    std::vector<Card*> dealer;
+    uint64_t balance = 900000000000ull;
+    int64_t deals = 0;
+    for (auto _ : state) {
+        for (int seat = 0; seat < seats; ++seat) {
+            ledgers[seat].reset(true);
+            ledgers[seat].stake = ledgers[seat].atStake = 100;
+            balance -= 100;
+            hands[seat].clear();
+        }
+        dealer.clear();
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int seat = 0; seat < seats; ++seat) hands[seat].push_back(shoe.dealCard());
+            dealer.push_back(shoe.dealCard());
+        }
+        const bool dealerBlackjack = totalOf(dealer) == 21;
+        while (!dealerBlackjack && totalOf(dealer) < 17) dealer.push_back(shoe.dealCard());
+        const int dealerTotal = totalOf(dealer);
+        const int dealerStatus = dealerBlackjack ? kCardStatusBlackjack : 0;
+        for (int seat = 0; seat < seats; ++seat) {
+            HandLedger& ledger = ledgers[seat];
+            const int total = totalOf(hands[seat]);
+            if (total == 21) {
+                ledger.applyStatus(kCardStatusBlackjack);
+                balance += ledger.payBlackjack(dealerStatus, dealerTotal).credit;
+            } else {
+                balance +=
+                    ledger.applyStatus(HandRules::compareWithDealer(total, dealerTotal, dealerStatus)).credit;
+            }
+        }
+        ++deals;
+    }
+    benchmark::DoNotOptimize(balance);
+    state.counters["deals_per_second"] = benchmark::Counter(double(deals), benchmark::Counter::kIsRate);
+    state.counters["seat_deals_per_second"] =
+        benchmark::Counter(double(deals * seats), benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
 static void BM_DealOneSeat(benchmark::State& state) {
@@ -121,3 +188,13 @@ static void BM_DealThreeSeats(benchmark::State& state) {
     runDeals(state, 3);
 }
 BENCHMARK(BM_DealThreeSeats)->Unit(benchmark::kMillisecond);
+
+static void BM_PlainRulesOneSeat(benchmark::State& state) {
+    runPlainRules(state, 1);
+}
+BENCHMARK(BM_PlainRulesOneSeat);
+
+static void BM_PlainRulesThreeSeats(benchmark::State& state) {
+    runPlainRules(state, 3);
+}
+BENCHMARK(BM_PlainRulesThreeSeats);

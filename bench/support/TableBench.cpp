@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/GameApp.h"
 #include "app/GameManager.h"
@@ -47,9 +48,18 @@ void tap(Node* node) {
 }
 }  // namespace
 
-HeadlessTable::HeadlessTable(int seats, unsigned seed) : seats_(seats) {
-    char pattern[] = "/tmp/cardoria-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
+HeadlessTable::HeadlessTable(int seats, unsigned seed)
+    : HeadlessTable([&] {
+          Options options;
+          options.seats = seats;
+          options.seed = seed;
+          return options;
+      }()) {}
+
+HeadlessTable::HeadlessTable(const Options& options) : seats_(options.seats) {
+    std::string pattern =
+        (options.dataDir.empty() ? std::string("/tmp") : options.dataDir) + "/cardoria-bench-XXXXXX";
+    const char* made = mkdtemp(pattern.data());
     directory_ = made ? made : "/tmp";
     engine::logging::setSink([](const std::string&) {});
     Clock::instance().reset();
@@ -60,15 +70,17 @@ HeadlessTable::HeadlessTable(int seats, unsigned seed) : seats_(seats) {
     files->setWritablePath(directory_ + "/");
     files->setSearchPaths(GameApp::resourceSearchPaths());
     AudioEngine::getInstance()->setBackend(std::make_unique<RecordingAudioBackend>());
-    random::seed(seed);
+    random::seed(options.seed);
     // A balance that never runs dry: rebet always repeats the stake.
-    UserDefault::getInstance()->setStringForKey("total_chips", "900000000000");
+    UserDefault::getInstance()->setStringForKey("total_chips", std::to_string(options.balance));
     DataModel::sharedDataModel()->initiateVariables();
     DataModel::sharedDataModel()->setSelectedTable(1);
     Scene* scene = GameScene::createScene();
     Director::getInstance()->runWithScene(scene);
     table_ = static_cast<GameScene*>(scene->getChildByTag(GameScene::kTag));
     frame();
+    if (options.beforeFirstDeal) options.beforeFirstDeal(table_);
+    if (options.stake > 0) DataModel::sharedDataModel()->setSelectedChipValue(int(options.stake));
     for (int seat = 0; seat < seats_; ++seat) tap(table_->getSeat(seat)->getFirstHand()->getBetCircle());
     table_->act(kDealButton);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What every benchmark that plays at the table shares: the player interface and the real table
 // scene on the headless clock, played deal after deal.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "table/TableView.h"
@@ -22,7 +24,17 @@ public:
 // player and the rebet go through GameScene::act, as keys or a coach would.
 class HeadlessTable {
 public:
+    struct Options {
+        int seats = 1;
+        unsigned seed = 5;
+        uint64_t stake = 0;               // per seat; 0: the smallest chip
+        uint64_t balance = 900000000000;  // before the first stakes
+        std::string dataDir;              // where the stored settings go; "" for /tmp
+        // Runs once the table stands, before the first stakes (observers, the biasing set-up).
+        std::function<void(GameScene*)> beforeFirstDeal;
+    };
     explicit HeadlessTable(int seats, unsigned seed = 5);
+    explicit HeadlessTable(const Options& options);
     ~HeadlessTable();
     HeadlessTable(const HeadlessTable&) = delete;
     HeadlessTable& operator=(const HeadlessTable&) = delete;
