@@ -41,11 +41,15 @@ def run_processes(binary, args, cores, seat_deals, data_dir):
     results = []
     for process in processes:
         out, err = process.communicate()
-        if process.returncode != 0:
-            sys.exit("fairness: %s failed (%d): %s" % (" ".join(process.args), process.returncode, err.strip()))
         if err.strip():
             print("fairness: " + err.strip(), file=sys.stderr)
+        if process.returncode != 0 or not out.strip():
+            print("fairness: %s failed (%d); its deals are left out" % (" ".join(process.args), process.returncode),
+                  file=sys.stderr)
+            continue
         results.append(json.loads(out))
+    if not results:
+        sys.exit("fairness: every process of the run failed")
     return results
 
 

@@ -17,6 +17,8 @@
 // configuration), 40, or built-in (a configuration without the tuning key: 10000). With
 // --repeat-every K the player is a new non-buyer again every K seat-deals (the biasing counters
 // start over), and --windows counts the seat-deals of each repetition in windows ending at A, B, ...
+// SIGTERM or SIGINT ends the run after the deal in play; what was counted is printed as usual.
+#include <signal.h>
 #include <sys/resource.h>
 
 #include <array>
@@ -38,6 +40,12 @@
 #include "table/TableButtons.h"
 
 namespace {
+
+// Set by SIGTERM or SIGINT: the run stops after the deal in play and prints what it counted.
+volatile sig_atomic_t g_stopping = 0;
+void stopSoon(int) {
+    g_stopping = 1;
+}
 
 struct Options {
     bool casino = false;
@@ -355,7 +363,9 @@ int main(int argc, char** argv) {
     };
     HeadlessTable headless(setup);
     long long sinceNewPlayer = 0;
-    while (count.seatDeals() < options.seatDeals) {
+    signal(SIGTERM, stopSoon);
+    signal(SIGINT, stopSoon);
+    while (count.seatDeals() < options.seatDeals && !g_stopping) {
         const long long before = count.seatDeals();
         if (!headless.playOneDeal(player)) {
             std::fprintf(stderr, "fairness_run: the table stopped offering a way on\n");
