@@ -30,6 +30,7 @@
 #include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/storage/UserDefault.h"
 #include "support/TableBench.h"
 #include "table/HandLedger.h"
@@ -117,6 +118,9 @@ void runDeals(benchmark::State& state, int seats) {
     state.counters["allocs"] = (after.allocations - before.allocations) * per;
     state.counters["user_us"] = (after.userSeconds - before.userSeconds) * per * 1e6;
     state.counters["kernel_us"] = (after.kernelSeconds - before.kernelSeconds) * per * 1e6;
+    // The decoded pictures the table holds after its deals (card faces, chips, felt, labels).
+    state.counters["texture_mib"] =
+        double(TextureCache::getInstance()->getTextureBytes()) / (1024.0 * 1024.0);
 }
 
 // The same player's deals with the plain rule classes alone (Deck, HandRules, HandLedger), no

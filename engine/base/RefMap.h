@@ -53,6 +53,11 @@ public:
         std::map<std::string, RefPtr<T>> removed;
         removed.swap(items_);
     }
+    // Calls visit(name, object) for every entry, in name order; visit must not change the map.
+    template <typename Visit>
+    void forEach(Visit&& visit) const {
+        for (const auto& [name, object] : items_) visit(name, object.get());
+    }
     size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
 

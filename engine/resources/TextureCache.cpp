@@ -50,6 +50,14 @@ Texture* TextureCache::getTextureForKey(const std::string& keyOrFileName) const 
     return path.empty() ? nullptr : textures_.find(path);
 }
 
+size_t TextureCache::getTextureBytes() const {
+    size_t bytes = 0;
+    textures_.forEach([&](const std::string&, const Texture* texture) {
+        bytes += size_t(texture->getPixelsWide()) * size_t(texture->getPixelsHigh()) * 4;
+    });
+    return bytes;
+}
+
 void TextureCache::removeTexture(Texture* texture) {
     textures_.eraseObject(texture);
 }

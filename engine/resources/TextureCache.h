@@ -27,6 +27,8 @@ public:
     void removeTextureForKey(const std::string& keyOrFileName);
     void removeAllTextures();
     size_t getTextureCount() const { return textures_.size(); }
+    // The decoded pixels the cache holds, 4 bytes a pixel (for benchmarks).
+    size_t getTextureBytes() const;
 
 private:
     TextureCache() = default;
