@@ -7,6 +7,7 @@
 
 #include "engine/base/Value.h"
 #include "engine/json/Json.h"
+#include "services/ServiceWire.h"
 
 namespace receipt_verification {
 namespace {
@@ -15,20 +16,20 @@ std::string formBody(const Fields& f, const std::string& token) {
     char price[64];
     std::snprintf(price, sizeof price, "%f", f.productPrice);
     const std::pair<const char*, std::string> fields[] = {
-        {"device_uid", f.deviceUid},
-        {"unique_id", f.deviceUid},
-        {"product_id", f.productId},
-        {"chips_to_credit", std::to_string(f.chipsToCredit)},
-        {"product_price", price},
-        {"security_token", token},
-        {"app_version", f.appVersion},
-        {"app_id", f.appId},
-        {"device_type", "2"},
-        {"development", "1"},
-        {"receipt", f.receipt},
-        {"retry_flag", std::to_string(f.retryFlag)},
-        {"app_store_type", f.appStoreType},
-        {"user_id", f.userId},
+        {wire::verify::kDeviceUid, f.deviceUid},
+        {wire::verify::kUniqueId, f.deviceUid},
+        {wire::verify::kProductId, f.productId},
+        {wire::verify::kChipsToCredit, std::to_string(f.chipsToCredit)},
+        {wire::verify::kProductPrice, price},
+        {wire::verify::kSecurityToken, token},
+        {wire::verify::kAppVersion, f.appVersion},
+        {wire::verify::kAppId, f.appId},
+        {wire::verify::kDeviceType, "2"},
+        {wire::verify::kDevelopment, "1"},
+        {wire::verify::kReceipt, f.receipt},
+        {wire::verify::kRetryFlag, std::to_string(f.retryFlag)},
+        {wire::verify::kAppStoreType, f.appStoreType},
+        {wire::verify::kUserId, f.userId},
     };
     std::string body;
     for (const auto& field : fields) {
@@ -42,21 +43,21 @@ std::string formBody(const Fields& f, const std::string& token) {
 
 std::string jsonBody(const Fields& f, const std::string& token) {
     engine::ValueMap map;
-    map["device_uid"] = f.deviceUid;
-    map["unique_id"] = f.deviceUid;
-    map["product_id"] = f.productId;
-    map["chips_to_credit"] = std::to_string(f.chipsToCredit);
-    map["product_price"] = f.productPrice;
-    map["security_token"] = token;
-    map["app_version"] = f.appVersion;
-    map["app_id"] = f.appId;
-    map["device_type"] = 2;
-    map["development"] = 1;
-    map["receipt"] = f.receipt;
-    map["retry_flag"] = f.retryFlag;
-    map["app_store_type"] = f.appStoreType;
-    map["transaction_id"] = f.transactionId;
-    map["signature"] = f.signature;
+    map[wire::verify::kDeviceUid] = f.deviceUid;
+    map[wire::verify::kUniqueId] = f.deviceUid;
+    map[wire::verify::kProductId] = f.productId;
+    map[wire::verify::kChipsToCredit] = std::to_string(f.chipsToCredit);
+    map[wire::verify::kProductPrice] = f.productPrice;
+    map[wire::verify::kSecurityToken] = token;
+    map[wire::verify::kAppVersion] = f.appVersion;
+    map[wire::verify::kAppId] = f.appId;
+    map[wire::verify::kDeviceType] = 2;
+    map[wire::verify::kDevelopment] = 1;
+    map[wire::verify::kReceipt] = f.receipt;
+    map[wire::verify::kRetryFlag] = f.retryFlag;
+    map[wire::verify::kAppStoreType] = f.appStoreType;
+    map[wire::verify::kTransactionId] = f.transactionId;
+    map[wire::verify::kSignature] = f.signature;
     return engine::json::write(engine::Value(std::move(map)));
 }
 
@@ -67,7 +68,7 @@ std::string body(const Fields& f, const std::string& token) {
 }  // namespace
 
 bool usesFormBody(const std::string& appStoreType) {
-    return std::atol(appStoreType.c_str()) == 2;
+    return std::atol(appStoreType.c_str()) == wire::verify::kFormStoreType;
 }
 
 std::string buildBody(const Fields& fields) {
@@ -98,7 +99,7 @@ long long firstEndpointResult(const std::string& text) {
     engine::Value root;
     if (!engine::json::parse(text, root) || root.getType() != engine::Value::Type::MAP) return 0;
     const engine::ValueMap& members = root.asValueMap();
-    auto result = members.find("result");
+    auto result = members.find(wire::verify::kResultKey);
     // Integers beyond the int range arrive as reals and count, like every real, as no result.
     if (result == members.end() || result->second.getType() != engine::Value::Type::INTEGER) return 0;
     return result->second.asInt();

@@ -1,19 +1,21 @@
 #pragma once
 #include <string>
 
+#include "services/ServiceWire.h"
+
 // The receipt-verification exchange with the maker's services, without any screen: the request body
 // a purchase sends and what the two endpoints' answers mean.
 namespace receipt_verification {
 
 // The first endpoint (on the analytics service) and, when it answers 404, the second one (on the
 // configuration service); both receive the same body.
-constexpr const char* kFirstPath = "/velmoro_service/transaction/verify_receipt";
-constexpr const char* kSecondPath = "/inappservice/index.php/transaction/verify_receipt_android";
+constexpr const char* kFirstPath = wire::kVerifyReceiptPath;
+constexpr const char* kSecondPath = wire::kVerifyReceiptAndroidPath;
 
 // Results of a verification: 1 credits, 2 is a network error on the service's side, anything else
 // refuses.
-constexpr long long kVerified = 1;
-constexpr long long kNetworkError = 2;
+constexpr long long kVerified = wire::verify::kVerified;
+constexpr long long kNetworkError = wire::verify::kNetworkError;
 
 // Everything the body carries. Only the receipt comes from the store's callback; the rest from the
 // analytics record, the stored keys the store writes and the build settings.

@@ -5,6 +5,9 @@
 
 #include "app/GameApp.h"
 #include "app/GameManager.h"
+#include "commerce/BlackjackMarket.h"
+#include "commerce/BuyPageTags.h"
+#include "commerce/IAPHandler.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Create.h"
@@ -222,10 +225,12 @@ void Lobby::showEntryPopup() {
     switch (chooseEntryPopup(currentEntryFacts())) {
         case EntryPopup::ResendReceipt:
             setKeyBackEnable(false);
-            // The coin store's verification is not in the game yet: the re-send cannot run, which ends
-            // it as a failure, and a failed verification gives the back key back.
-            engine::log("Lobby: a purchase receipt is pending; its verification is not available yet");
-            receiptVerificationEnded();
+            // Sent again with retry flag 2; each end of the verification gives the back key back
+            // (receiptVerificationEnded).
+            // Sent once the lobby is on screen, so the loader covers the lobby.
+            scheduleOnce(
+                [](float) { IAPHandler::getInstance()->ReceiptVerificationCB(nullptr, engine::Value()); },
+                0.0f, "resend_receipt");
             break;
         case EntryPopup::Arrears:
             DataModel::sharedDataModel()->setupArearsCoinsPop(this);
@@ -388,7 +393,7 @@ void Lobby::addPopup(Node* popup) {
 }
 
 void Lobby::openBuyCoinsLayer() {
-    engine::log("Lobby: the coin store is not in the game yet; buy chips opens nothing");
+    addPopup(BlackjackMarket::create(buyPageFullStore));
 }
 
 void Lobby::openInviteFriendsPopup() {

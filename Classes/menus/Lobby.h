@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "commerce/IAPHandler.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
@@ -20,7 +21,7 @@ class BonusTimer;
 // The home screen: title art, the play button to the table selection and the lower panel of popup
 // buttons. It runs the hourly-bonus countdown, pays the bonus with a coin flight, shows at most one
 // popup on entry and leaves the game on two quick back presses. Scene and layer both carry 10001.
-class Lobby : public engine::Layer, public BackKeyScreen {
+class Lobby : public engine::Layer, public BackKeyScreen, public PurchaseScreen {
 public:
     static constexpr int kTag = 10001;
     // Lower-panel and play buttons.
@@ -84,7 +85,7 @@ public:
     engine::MenuItemImage* getBonusButton() const { return bonusButton_; }
     engine::Label* getTimerLabel() const { return timerLabel_; }
     // The pending receipt's verification ended (whatever its outcome): the back key works again.
-    void receiptVerificationEnded();
+    void receiptVerificationEnded() override;
 
 protected:
     Lobby() = default;

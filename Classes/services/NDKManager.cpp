@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "app/GameManager.h"
+#include "commerce/IAPHandler.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -114,6 +115,17 @@ void NDKManager::registerSelectors() {
     };
     addProfile("receiveAppAnalyticsData", &AppAnalyticsHandler::receiveAppAnalyticsData);
     addProfile("reciveAnalyticsRequestResponse", &AppAnalyticsHandler::reciveAnalyticsRequestResponse);
+    // The purchase flow's two callbacks from the store.
+    auto addPurchase = [this](const char* name, void (IAPHandler::*handler)(Node*, const Value&)) {
+        NDKHelper::addSelector(
+            kSelectorGroup, name,
+            [handler](Node* target, const Value& params) {
+                (IAPHandler::getInstance()->*handler)(target, params);
+            },
+            this);
+    };
+    addPurchase("ReceiptVerificationCB", &IAPHandler::ReceiptVerificationCB);
+    addPurchase("removeLoaderOnInAppPurchaseError", &IAPHandler::removeLoaderOnInAppPurchaseError);
 }
 
 bool NDKManager::isAcceptableGrant(const Value& amount, uint64_t& coins) {

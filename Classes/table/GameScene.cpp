@@ -52,6 +52,7 @@ constexpr size_t kLabelShrinkLength = 13;
 constexpr float kShrunkLabelScale = 0.63f;
 const char* const kCountUpKey = "count_up";
 const char* const kBalanceRefreshKey = "balance_refresh";
+const char* const kDealTimerKey = "deal_timer";
 
 struct ButtonArt {
     int tag;
@@ -227,8 +228,9 @@ void GameScene::createComponents() {
                                                      -1, 1))
             dealTimerButton_->addChild(time);
         // The timer of the limited-time deal shows only while one may be offered.
-        dealTimerButton_->setVisible(ZRVDeal::getInstance()->getCanSetDeal());
+        dealTimerButton_->setVisible(false);
         hudMenu_->addChild(dealTimerButton_);
+        if (ZRVDeal::getInstance()->getCanSetDeal()) startDealTimer();
     }
 
     sideMenuPanel_ =
@@ -1418,7 +1420,9 @@ void GameScene::menuCloseCallback(Ref* sender) {
             break;
         case kDealTimerTag:
             playSound("button_tap.mp3");
-            // The limited-time deal is not offered at the table yet.
+            engine::log(" deal->getNumberOfRunningActions() = %zd",
+                        size_t(ZRVDeal::getInstance()->getNumberOfRunningActions()));
+            showDealPopup(true);
             break;
         case kMenuButtonTag:
             toggleSideMenu();
@@ -1472,19 +1476,55 @@ void GameScene::openSettingMenuLayer() {
 }
 
 void GameScene::openBuyCoinsLayer(int kind) {
+    engine::log("GameScene openBuyCoinsLayer kind = %d", kind);
     if (storeOpen_) return;
+    BlackjackMarket* store = BlackjackMarket::create(kind);
+    if (!store) return;
     storeOpen_ = true;
     setKeyBackEnable(false);
-    // The coin store is not in the game yet: it opens and closes at once.
-    engine::log("GameScene openBuyCoinsLayer kind = %d: no coin store yet", kind);
-    setKeyBackEnable(true);
-    checkInAppPuchaseCoin(true);
+    addChild(store, 200);
 }
 
-void GameScene::checkInAppPuchaseCoin(bool) {
-    // No limited-time deal follows the store yet.
+void GameScene::checkInAppPuchaseCoin(bool checkDeal) {
+    if (checkDeal && showDealPopup(false)) startDealTimer();
     storeOpen_ = false;
     refreshBalanceLabel();
+}
+
+bool GameScene::showDealPopup(bool force) {
+    ZRVDeal* deal = ZRVDeal::getInstance();
+    if (!deal->getCanSetDeal() || deal->getNumberOfRunningActions() != 0 || !deal->flushDeal(force))
+        return false;
+    // The deal layer swallows touches itself; it hangs on one table at a time.
+    if (deal->getParent()) deal->removeFromParent();
+    addChild(deal, 200);
+    setKeyBackEnable(false);
+    return true;
+}
+
+void GameScene::startDealTimer() {
+    if (!dealTimerButton_) return;
+    dealTimerButton_->setVisible(true);
+    updateDeal(0);
+    if (dealTimerButton_->isVisible()) schedule([this](float dt) { updateDeal(dt); }, 1.0f, kDealTimerKey);
+}
+
+void GameScene::updateDeal(float) {
+    if (!dealTimerButton_) return;
+    if (std::optional<std::string> left = ZRVDeal::getInstance()->getDealStatus()) {
+        if (auto* label = dynamic_cast<Label*>(dealTimerButton_->getChildByTag(1))) label->setString(*left);
+        return;
+    }
+    dealTimerButton_->setVisible(false);
+    unschedule(kDealTimerKey);
+}
+
+Node* GameScene::getDealButton() const {
+    return dealTimerButton_;
+}
+
+void GameScene::purchaseSuccessClosed() {
+    if (balanceLabel_) balanceLabel_->setColor(Color3B::GREEN);
 }
 
 void GameScene::setupBribePopup() {

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "commerce/BlackjackMarket.h"
 #include "commerce/BuyPageTags.h"
+#include "commerce/IAPHandler.h"
+#include "commerce/ZRVDeal.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/EventListener.h"
@@ -47,7 +50,12 @@ class UserHand;
 // the meantime, or that arrives while another action's cards are still flying, does nothing.
 // act() is that handler: the tap reaches it after its 0.3 s, and keys, benchmarks and a coach
 // call it directly. view() is what a player sees; DealObservers hear every step of every deal.
-class GameScene : public engine::Layer, public TableHost, public BackKeyScreen {
+class GameScene : public engine::Layer,
+                  public TableHost,
+                  public BackKeyScreen,
+                  public StoreClosingListener,
+                  public PurchaseScreen,
+                  public DealButtonHost {
 public:
     static constexpr int kTag = 10003;
     static constexpr int kSeatCount = 3;
@@ -158,8 +166,13 @@ public:
     // --- HUD, side menu and leaving the table ---
     void menuCloseCallback(engine::Ref* sender);
     void openSettingMenuLayer();
-    // Called when the store closes.
-    void checkInAppPuchaseCoin(bool checkDeal);
+    // Called when the store closes: the deal popup may follow (once per preparation of the deal).
+    void checkInAppPuchaseCoin(bool checkDeal) override;
+    // The deal timer's 1 s refresh: the countdown while a deal runs, hidden (and stopped) after.
+    void updateDeal(float dt);
+    engine::Node* getDealButton() const override;
+    // The success popup of a purchase was closed: the balance label turns green.
+    void purchaseSuccessClosed() override;
     // Asks for an interstitial advertisement.
     void setupBribePopup();
     // Refunds the stakes standing on circles that were never dealt (once) and counts the hands
@@ -241,6 +254,9 @@ protected:
     void startBalanceRefresh();
     engine::Vec2 seatHome(int index) const;
     void toggleSideMenu();
+    // Adds the deal popup when it may show (forced by the deal button) and starts the timer.
+    bool showDealPopup(bool force);
+    void startDealTimer();
 
     std::vector<BlackJackUserHand*> seats_;  // children, z 10
     DealerHand* dealer_ = nullptr;           // child, z 11

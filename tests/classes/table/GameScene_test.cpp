@@ -155,6 +155,9 @@ TEST_F(GameSceneTest, DoubleWithoutTheCoinsLeavesHitAndStand) {
     EXPECT_EQ(shownButtons(), std::vector<int>({kStandButton, kHitButton, kHintButton}));
     EXPECT_EQ(first(0)->getNoteLabel()->getText(), GameScene::kNoBalanceNote);
     EXPECT_EQ(logged("openBuyCoinsLayer kind = 157"), 1u);
+    // The out-of-credits store is open over the table until the player closes it.
+    EXPECT_TRUE(table->isStoreOpen());
+    EXPECT_TRUE(closeCommercePopups());
     EXPECT_FALSE(table->isStoreOpen());
     EXPECT_EQ(balance(), 9u);
     EXPECT_EQ(values(first(0)), std::vector<int>({6, 5}));
@@ -696,6 +699,7 @@ TEST_F(GameSceneTest, HurriedTapsNeverLeaveADealStuck) {
                 ASSERT_LT(idleFor, 20.0) << "nothing offered in phase " << int(table->getPhase());
             } else {
                 idleFor = 0;
+                closeCommercePopups();
                 tapAt(centreOf(table->getActionButton(offered[choose() % offered.size()])));
             }
             runFor(pause);
@@ -834,8 +838,10 @@ TEST_F(GameSceneTest, HomeRefundsTheUndealtStakeOnceAndOpensTheLobby) {
     selectChip(100);
     tapCircle(2, 5);
     ASSERT_EQ(balance(), 4500u);
-    // Buy chips opens nothing yet and leaves the back key on.
+    // Buy chips opens the store; closed, it leaves the table as it was.
     table->openBuyCoinsLayer(GameScene::kStoreBuyChips);
+    EXPECT_TRUE(table->isStoreOpen());
+    EXPECT_TRUE(closeCommercePopups());
     EXPECT_FALSE(table->isStoreOpen());
 
     ASSERT_NO_FATAL_FAILURE(openSideMenu());

@@ -10,6 +10,8 @@
 #include "app/GameManager.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
+#include "commerce/BlackjackMarket.h"
+#include "commerce/IAPHandler.h"
 #include "commerce/ZRVDeal.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
@@ -99,6 +101,7 @@ protected:
 
     // The selected chip (chip 1 when the table opens) on the seat's circle, `times` times.
     void tapCircle(int seatIndex, int times = 1) {
+        closeCommercePopups();
         for (int i = 0; i < times; ++i) {
             tapAt(centreOf(first(seatIndex)->getBetCircle()));
             runFrames(1);
@@ -110,8 +113,28 @@ protected:
             if (chip->getTag() == value) tapAt(centreOf(chip));
         runFrames(1);
     }
-    // A tap on an action button, then enough time for its handler and any card flights.
+    // The player closes what the commerce put over the table: the coin store and the deal popup that
+    // may follow it. True when something was closed.
+    bool closeCommercePopups() {
+        bool closed = false;
+        for (engine::Node* child : table->getChildren()) {
+            if (auto* store = dynamic_cast<BlackjackMarket*>(child)) {
+                store->removePopUp(true);
+                closed = true;
+            }
+        }
+        ZRVDeal* deal = ZRVDeal::getInstance();
+        if (deal->getParent() == table && deal->getDealOnScreen()) {
+            deal->dealHiding(false);
+            closed = true;
+        }
+        if (closed) runFor(0.3);
+        return closed;
+    }
+    // A tap on an action button (the store and the deal popup closed first), then enough time for
+    // its handler and any card flights.
     void press(int tag, double settle = 2.0) {
+        closeCommercePopups();
         CardoriaKey* key = table->getActionButton(tag);
         ASSERT_NE(key, nullptr);
         tapAt(centreOf(key));
