@@ -357,7 +357,8 @@ void IAPHandler::credit() {
         // Everything a purchase writes is stored together: a kill in between keeps all or none.
         UserDefault::Batch batch(UserDefault::getInstance());
         if (coins > 0)
-            DataModel::sharedDataModel()->updateUserTotalAmount(uint64_t(coins), DataModel::kAddAmount);
+            DataModel::sharedDataModel()->updateUserTotalAmount(uint64_t(coins), DataModel::kAddAmount,
+                                                                BalanceReason::Purchase);
         UserDefaultsClass::getInstance()->updateUserDailyChallgesRecord(kBuyPackTask, 0);
         ValueMap report;
         report["tId"] = record->gettransactionIdentifier();

@@ -198,6 +198,7 @@ public:
     engine::Node* getSideMenuPanel() const { return sideMenuPanel_; }
     bool isSideMenuOpen() const { return sideMenuOpen_; }
     bool isStoreOpen() const { return storeOpen_; }
+    bool isKeyBackEnabled() const { return backKeyListener_.get() != nullptr; }
     bool isActionRunning() const { return actionRunning_; }
     // The seat whose hand is under the arrow (first seat in play), or -1.
     int getCurrentSeat() const { return firstSeatInPlay(); }
