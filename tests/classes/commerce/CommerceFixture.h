@@ -70,11 +70,6 @@ protected:
         engine::logging::setSink(nullptr);
         MenuSceneFixture::TearDown();
     }
-    void destroyGameSingletons() override {
-        IAPHandler::destroyInstance();
-        ZRVDeal::destroyInstance();
-        MenuSceneFixture::destroyGameSingletons();
-    }
 
     static std::string settingsText(const std::string& analytics, const std::string& config) {
         return std::string(R"({"config_service_url": ")") + config + R"(", "analytics_service_url": ")" +
