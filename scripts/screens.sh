@@ -8,6 +8,11 @@
 #     its mail popup and the more-apps list), from tests/e2e/menu_screens.sh;
 #   - a whole game at the low table (betting, three seats, settlement, a split, insurance), from
 #     tests/e2e/table_game.sh;
+#   - the coin store in its four styles, the compact out-of-credits and buy-more-credits popups (and
+#     one turned into the full store by see-more), the deal popup of a non-buyer and of a buyer, the
+#     purchase loader and its success popup, drawn offscreen by the commerce gallery (store_*.png,
+#     deal_popup*.png, purchase_*.png), and a purchase in the lobby against HTTPS services on
+#     loopback (purchase_*_store.png, _loader, _success), from tests/e2e/purchase.sh;
 #   - the Facebook popup: the invite screen with a dozen friends and with 120 (scrolled), after
 #     sending, with everybody invited, and the collect screen of accepted invitations, from
 #     tests/e2e/invite_screens.sh.
@@ -25,10 +30,10 @@ cmake --build build --target cardoria game_tests
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 
 rm -rf build/gallery
-build/tests/game_tests --gtest_filter='PiecesGallery*:PopupGallery*' >/dev/null
+build/tests/game_tests --gtest_filter='PiecesGallery*:PopupGallery*:CommerceGallery*' >/dev/null
 cp build/gallery/*.png "$out/"
 
-for script in menu_screens table_game invite_screens; do
+for script in menu_screens table_game invite_screens purchase; do
   CARDORIA_SHOTS="$out" bash "tests/e2e/$script.sh" "$PWD/build/cardoria" "$PWD"
 done
 echo "screens written to $out"

@@ -86,7 +86,10 @@ ZRVDeal::~ZRVDeal() {
 }
 
 bool ZRVDeal::init() {
-    return initWithColor(Color4B(0, 0, 0, 160));
+    if (!initWithColor(Color4B(0, 0, 0, 160))) return false;
+    // Modal while it shows: nothing under the popup takes a touch.
+    DataModel::setTouchSwallowing(this);
+    return true;
 }
 
 void ZRVDeal::onEnter() {

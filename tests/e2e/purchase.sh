@@ -9,7 +9,10 @@
 #  3. The first endpoint redirects: a failed request, the receipt stays pending; the next launch's
 #     lobby sends it again with retry flag 2 and it is credited then.
 #  4. Without the ca_file the test authority is not trusted: nothing is credited, the receipt stays.
+# With CARDORIA_SHOTS=DIR set, the store, the loader and the success popup of run 1 are kept in DIR.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+shots="${CARDORIA_SHOTS:-$work}"
+mkdir -p "$shots"
 root="$2"
 command -v openssl >/dev/null || { echo "SKIP: no openssl"; exit 0; }
 
@@ -108,10 +111,13 @@ set uniqueId text device-e2e
 wait 1
 tap image:buychipsbuttonLobby.png
 wait 1
+shot $shots/purchase_$1_store.png
 tap image:iapbuybutton.png#3
 wait 2
+shot $shots/purchase_$1_loader.png
 bridge {"calling_method_name":"ReceiptVerificationCB","calling_method_params":{"receipt":"GPA.E2E-$1"}}
 wait 2
+shot $shots/purchase_$1_success.png
 get total_chips text
 get receipt text
 get is_buyer bool

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "CommerceFixture.h"
 #include "commerce/ReceiptVerification.h"
@@ -212,4 +213,22 @@ TEST_F(ZRVDealTest, TheBuyChipsButtonOpensOneStore) {
     tap(buyChips);
     runFrame();
     EXPECT_NE(openStore(), nullptr);
+}
+
+// A window survives a restart; at start an ended one is cleared.
+TEST_F(ZRVDealTest, AtStartAnEndedDealIsClearedAndARunningOneKept) {
+    for (bool running : {true, false}) {
+        SCOPED_TRACE(running ? "running" : "ended");
+        // A fresh launch: the record and the deal read what is stored.
+        ZRVDeal::destroyInstance();
+        AppAnalyticsHandler::destroyInstance();
+        AnalyticsKeys::kDealStartTime.write(std::to_string(kNoon - 600));
+        AnalyticsKeys::kDealEndTime.write(std::to_string(running ? kNoon + 1200 : kNoon - 1));
+        AnalyticsKeys::kDealRewardChips.write("440000");
+        auto app = std::make_unique<GameApp>();
+        ASSERT_TRUE(app->applicationDidFinishLaunching());
+        EXPECT_EQ(AnalyticsKeys::kDealEndTime.read().empty(), !running);
+        EXPECT_EQ(deal()->getDealStatus().value_or("none"), running ? "20:00" : "none");
+        app.reset();
+    }
 }
