@@ -206,6 +206,9 @@ TEST_F(InviteFriendsPopupTest, SearchShowsTheNamesHoldingTheTypedLetters) {
 }
 
 TEST_F(InviteFriendsPopupTest, ALargeSelectionGoesOutInBatchesOfFifty) {
+    // Inviting friends is one of today's challenges.
+    store()->setStringForKey("daily_Chanllenge_Points", "#1,#2,#4,#8,#11,#12,");
+    store()->setStringForKey("daily_challenge_time", std::to_string(kStartTime));
     ASSERT_NE(openWithFriends(std::vector<std::string>(120, "Pal")), nullptr);
     EXPECT_EQ(counter(), "120/ 120 Friends Selected");
     tap(popup()->getInviteButton());
@@ -225,6 +228,9 @@ TEST_F(InviteFriendsPopupTest, ALargeSelectionGoesOutInBatchesOfFifty) {
     EXPECT_EQ(filledSlots(), 10);
     EXPECT_FALSE(popup()->getFriendButton(0)->isVisible());
     EXPECT_EQ(popup()->getFriendButton(0)->getTag(), 6);
+    EXPECT_EQ(UserDefaultsClass::getInstance()->getDailyCounters().invites, 1);
+    ASSERT_NE(taskBanner(), nullptr);
+    EXPECT_NE(findText(taskBanner(), "1/1"), nullptr);
     confirmSent();
     ASSERT_EQ(peer.batches().size(), 3u);
     ValueMap third = peer.batches()[2];
