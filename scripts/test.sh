@@ -6,7 +6,8 @@ scripts/deps.sh
 scripts/check-layers.sh
 scripts/check-format.sh
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCARDORIA_SANITIZE=ON -DCARDORIA_WERROR=ON >/dev/null
-cmake --build build-test
+# New compile jobs wait while the machine is busier than its cores (several builds at once).
+cmake --build build-test -- -l "$(nproc)"
 source scripts/postgres-for-tests.sh
 cd build-test
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
