@@ -32,11 +32,11 @@ NATURAL_RATE = 4.745  # % of seat-deals, eight packs off the top
 DEALER_BUSTS = {2: 35.35, 6: 42.29, 10: 21.24, 1: 11.54}  # % by up card, before the peek
 
 
-def run_processes(binary, args, cores, seat_deals, data_dir):
+def run_processes(binary, args, cores, seat_deals, data_dir, first_seed=1000):
     per_core = max(1, seat_deals // cores)
     processes = []
     for core in range(cores):
-        command = [binary, "--seed", str(1000 + core), "--seat-deals", str(per_core), "--data-dir", data_dir] + args
+        command = [binary, "--seed", str(first_seed + core), "--seat-deals", str(per_core), "--data-dir", data_dir] + args
         processes.append(subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True))
     results = []
     for process in processes:
@@ -138,6 +138,7 @@ def main():
     parser.add_argument("--cores", type=int, default=os.cpu_count())
     parser.add_argument("--only", default="game,casino,even,game1,bias40,builtin")
     parser.add_argument("--json")
+    parser.add_argument("--first-seed", type=int, default=1000, help="seeds first-seed .. first-seed + cores - 1")
     options = parser.parse_args()
     binary = os.path.join(options.build, "bench", "fairness_run")
     if not os.access(binary, os.X_OK):
@@ -156,13 +157,13 @@ def main():
         "builtin": (["--seats", "1", "--tuning", "built-in", "--repeat-every", "10000", "--windows",
                      "5000,10000"], max(n // 10 // 10000, options.cores) * 10000),
     }
-    lines = ["fairness: %d processes (one per core, seeds 1000..%d); machine shared" %
-             (options.cores, 1000 + options.cores - 1)]
+    lines = ["fairness: %d processes (one per core, seeds %d..%d); machine shared" %
+             (options.cores, options.first_seed, options.first_seed + options.cores - 1)]
     totals = {}
     for name in wanted:
         args, seat_deals = runs[name]
         started = time.time()
-        total = merge(run_processes(binary, args, options.cores, seat_deals, data_dir))
+        total = merge(run_processes(binary, args, options.cores, seat_deals, data_dir, options.first_seed))
         total["wall_seconds"] = time.time() - started
         totals[name] = total
         if total["mismatches"]:

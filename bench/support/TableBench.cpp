@@ -8,8 +8,8 @@
 
 #include "app/GameApp.h"
 #include "app/GameManager.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -33,6 +33,33 @@
 using namespace engine;
 
 namespace {
+// Plays nothing and keeps nothing: the recording backend of the tests keeps every call and every
+// effect it was asked for, which over hundreds of thousands of deals is gigabytes.
+class SilentAudioBackend : public AudioBackend {
+public:
+    void preloadEffect(const AudioFile&) override {}
+    unsigned playEffect(const AudioFile&, bool, float, float, float) override { return ++nextId_; }
+    void pauseEffect(unsigned) override {}
+    void resumeEffect(unsigned) override {}
+    void stopEffect(unsigned) override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+    void stopAllEffects() override {}
+    void setEffectsVolume(float) override {}
+    void preloadBackgroundMusic(const AudioFile&) override {}
+    void playBackgroundMusic(const AudioFile&, bool) override { music_ = true; }
+    void stopBackgroundMusic() override { music_ = false; }
+    void pauseBackgroundMusic() override {}
+    void resumeBackgroundMusic() override {}
+    bool isBackgroundMusicPlaying() const override { return music_; }
+    void setBackgroundMusicVolume(float) override {}
+    void shutdown() override {}
+
+private:
+    unsigned nextId_ = 0;
+    bool music_ = false;
+};
+
 constexpr float kFrame = 1.0f / 60.0f;
 
 void frame() {
@@ -69,7 +96,7 @@ HeadlessTable::HeadlessTable(const Options& options) : seats_(options.seats) {
     files->setResourceRoot(CARDORIA_ASSET_DIR);
     files->setWritablePath(directory_ + "/");
     files->setSearchPaths(GameApp::resourceSearchPaths());
-    AudioEngine::getInstance()->setBackend(std::make_unique<RecordingAudioBackend>());
+    AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
     random::seed(options.seed);
     // A balance that never runs dry: rebet always repeats the stake.
     UserDefault::getInstance()->setStringForKey("total_chips", std::to_string(options.balance));
