@@ -15,7 +15,12 @@
 #     loopback (purchase_*_store.png, _loader, _success), from tests/e2e/purchase.sh;
 #   - the Facebook popup: the invite screen with a dozen friends and with 120 (scrolled), after
 #     sending, with everybody invited, and the collect screen of accepted invitations, from
-#     tests/e2e/invite_screens.sh.
+#     tests/e2e/invite_screens.sh;
+#   - a busy table (three seats of six-card hands, three split pairs: table_busy_*.png), the no-limit
+#     table with the largest balance, a lobby button lit under the pointer and the daily challenges
+#     scrolled by the wheel, from tests/e2e/table_busy.sh;
+#   - the X screen of a window under Xvfb, windowed and in full screen (F11), from
+#     tests/e2e/window_fullscreen.sh.
 # Usage: scripts/screens.sh OUTDIR
 set -euo pipefail
 [ $# -eq 1 ] || {
@@ -33,7 +38,7 @@ rm -rf build/gallery
 build/tests/game_tests --gtest_filter='PiecesGallery*:PopupGallery*:CommerceGallery*' >/dev/null
 cp build/gallery/*.png "$out/"
 
-for script in menu_screens table_game invite_screens purchase; do
+for script in menu_screens table_game invite_screens purchase table_busy window_fullscreen; do
   CARDORIA_SHOTS="$out" bash "tests/e2e/$script.sh" "$PWD/build/cardoria" "$PWD"
 done
 echo "screens written to $out"

@@ -103,6 +103,11 @@ void DaliyChallenge::createComponent() {
     scrollView_->setBounceEnabled(true);
     scrollView_->setScrollBarEnabled(true);
     scrollView_->setScrollBarAutoHideEnabled(false);
+    // Gold and wide enough to be seen on the navy board: six tasks must not look like four and a half.
+    scrollView_->setScrollBarColor(Color3B(240, 200, 90));
+    scrollView_->setScrollBarOpacity(235);
+    scrollView_->setScrollBarWidth(7);
+    scrollView_->setScrollBarPositionFromCorner(Vec2(3, 6));
     const Size viewSize(baseSize.width * 0.98f, baseSize.height * 0.57f);
     scrollView_->setContentSize(viewSize);
     scrollView_->setAnchorPoint(Vec2(0.5f, 0.5f));

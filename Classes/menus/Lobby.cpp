@@ -22,6 +22,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
 #include "menus/AndroidAppRater.h"
+#include "menus/BalancePanel.h"
 #include "menus/CustomMenuItemImage.h"
 #include "menus/DaliyChallenge.h"
 #include "menus/InstructionPage.h"
@@ -45,6 +46,8 @@ const char* kResetBackPressKey = "lobby_back_press_reset";
 const char* kCountdownKey = "lobby_bonus_countdown";
 const char* kExitKey = "lobby_exit";
 constexpr int kPopupZ = 200;
+// The share of the bonus button's width the countdown's digits may take.
+constexpr float kTimerShare = 0.78f;
 
 // Lobby buttons come from the game's button factory, unscaled; a missing picture leaves an empty
 // button of that tag so the panel keeps its order.
@@ -202,8 +205,11 @@ void Lobby::createComponent() {
     timerLabel_ = manager->createLabelAndSetPosition("00:00:00", kFont, 60, Color3B::WHITE, Vec2::ZERO, -1,
                                                      kBonusCounting);
     if (timerLabel_) {
-        // Left-anchored so the digits do not shift as they change; centred on the button at full width.
+        // Left-anchored so the digits do not shift as they change; centred on the button at full width,
+        // with room on both sides of the digits.
         timerLabel_->setAnchorPoint(Vec2(0.0f, 0.5f));
+        timerLabel_->setFitWidth(bonusButton_->getContentSize().width * bonusButton_->getScaleX() *
+                                 kTimerShare / timerLabel_->getScaleX());
         timerLabel_->setPosition(bonusButton_->getPositionX() - timerLabel_->getContentSize().width / 2,
                                  bonusButton_->getPositionY());
         panel->addChild(timerLabel_, 10);
@@ -216,6 +222,13 @@ void Lobby::createComponent() {
         schedule([this](float dt) { updatorForTime(dt); }, 1.0f, kCountdownKey);
     } else if (timerLabel_) {
         timerLabel_->setTag(kBonusReady);
+    }
+
+    // The balance, in the table's panel, in the top left corner.
+    if ((balancePanel_ = BalancePanel::create()) != nullptr) {
+        const Size box = balancePanel_->getContentSize();
+        balancePanel_->setPosition(box.width / 2 + 8, size.height - box.height / 2 - 8);
+        addChild(balancePanel_, 2);
     }
 
     showEntryPopup();
@@ -328,6 +341,8 @@ void Lobby::collectHourlyBonus() {
     UserDefaultsClass::getInstance()->updateUserDailyChallgesRecord(7, 0);
     DataModel::sharedDataModel()->updateUserTotalAmount(BonusTimer::kHourlyBonusCoins, DataModel::kAddAmount,
                                                         BalanceReason::HourlyBonus);
+    if (balancePanel_)
+        balancePanel_->countUp(BonusTimer::kHourlyBonusCoins, kCoinFlightFrames * kCoinFlightFrameTime);
     updatorForTime(0);
     schedule([this](float dt) { updatorForTime(dt); }, 1.0f, kCountdownKey);
 }

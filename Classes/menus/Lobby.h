@@ -21,6 +21,8 @@ class BonusTimer;
 // The home screen: title art, the play button to the table selection and the lower panel of popup
 // buttons. It runs the hourly-bonus countdown, pays the bonus with a coin flight, shows at most one
 // popup on entry and leaves the game on two quick back presses. Scene and layer both carry 10001.
+class BalancePanel;
+
 class Lobby : public engine::Layer, public BackKeyScreen, public PurchaseScreen {
 public:
     static constexpr int kTag = 10001;
@@ -103,5 +105,6 @@ private:
     BonusTimer* bonusTimer_ = nullptr;
     engine::MenuItemImage* bonusButton_ = nullptr;
     engine::Label* timerLabel_ = nullptr;
+    BalancePanel* balancePanel_ = nullptr;  // child
     bool showingScreen_ = false;
 };

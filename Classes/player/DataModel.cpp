@@ -276,15 +276,18 @@ void DataModel::setMileStoneAchivedPopUp(int level) {
     char text[64];
     std::snprintf(text, sizeof text, "\"Milestone %d\"", level);
     const Color3B gold(255, 240, 150);
-    Label* title = manager->createLabelAndSetPosition(text, kFont, 36, gold, pointAt(background, 0.5f, 0.45f),
+    Label* title = manager->createLabelAndSetPosition(text, kFont, 36, gold, pointAt(background, 0.5f, 0.46f),
                                                       kNoScale, -1);
     if (title) {
         background->addChild(title);
         std::snprintf(text, sizeof text, "Prize Money %d ", mileStonePrize_);
-        Label* prize = manager->createLabelAndSetPosition(text, kFont, 28, gold, Vec2::ZERO, kNoScale, -1);
+        Label* prize = manager->createLabelAndSetPosition(text, kFont, 40, gold, Vec2::ZERO, kNoScale, -1);
         if (prize) {
+            // The prize is what the player collects: as large as the title, filling the band's lower
+            // half instead of crowding under the title above an empty band.
+            prize->setFitWidth(background->getContentSize().width * 0.6f / prize->getScaleX());
             float titleBottom = title->getPositionY() - title->getContentSize().height / 2;
-            prize->setPosition(title->getPositionX(), titleBottom - prize->getContentSize().height * 0.6f);
+            prize->setPosition(title->getPositionX(), titleBottom - prize->getContentSize().height * 0.75f);
             background->addChild(prize);
         }
     }

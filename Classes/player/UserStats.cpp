@@ -1,5 +1,6 @@
 #include "player/UserStats.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/GameManager.h"
@@ -66,6 +67,7 @@ void UserStats::createComponent() {
                              records->getDoubleWins(), records->getInsuranceWins()};
     // Rows are laid from the bottom up: the overall score first, the games played last.
     float y = base->getContentSize().height * kFirstRowHeight;
+    float columnShare = 1.0f;
     for (int row = kOverallRow; row >= 0; --row) {
         Node* strip = imageOrStandIn("nametab_base.png", kNoScale, Vec2(base->getContentSize().width / 2, y));
         base->addChild(strip);
@@ -85,14 +87,18 @@ void UserStats::createComponent() {
             strip->addChild(label);
             valueLabels_[row] = label;
             // A long count (up to ten digits) shrinks to the room right of its name instead of
-            // running over it.
+            // running over it; the column shrinks as one (below).
             const float nameEnd =
                 name ? name->getPositionX() + name->getContentSize().width * name->getScaleX() : 0.0f;
             const float room = label->getPositionX() - nameEnd - strip->getContentSize().width * 0.03f;
             const float width = label->getContentSize().width * label->getScaleX();
-            if (width > room && room > 0.0f) label->setScale(label->getScaleX() * room / width);
+            if (width > room && room > 0.0f) columnShare = std::min(columnShare, room / width);
         }
     }
+    // One size for the whole column of numbers: the smallest any of them needs, so the counts stay
+    // aligned digit under digit instead of each shrinking by its own amount.
+    for (Label* label : valueLabels_)
+        if (label) label->setScale(label->getScaleX() * columnShare);
 
     MenuCallback callback = [this](Ref* sender) { menuCB(sender); };
     MenuItemImage* close = MenuItemImage::create("closebutton.png", "closebutton.png", callback);

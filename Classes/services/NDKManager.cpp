@@ -208,6 +208,8 @@ void NDKManager::UserFacebookFriendsList(Node*, const Value& params) {
 }
 
 void NDKManager::showNotificationWithCompleteTask(int task, int progress) {
+    // The words and the count sit low enough to leave room above them under the banner's top edge.
+    constexpr float kBannerTextHeight = 0.68f;
     if (getChildByTag(kTaskBannerTag) != nullptr) return;
     const int target = getDaliyChallengeTaskTarget(task);
     if (target <= 0) return;
@@ -225,16 +227,17 @@ void NDKManager::showNotificationWithCompleteTask(int task, int progress) {
         banner->addChild(square);
     }
     const bool buyer = isBuyer();
-    if (Label* text = game->createLabelAndSetPosition(getDaliyChallengeTaskText(task, buyer),
-                                                      "fonts/gadugib.ttf", 35, Color3B::WHITE,
-                                                      popup_parts::pointAt(banner, 0.15f, 0.8f), -1, 0)) {
+    if (Label* text = game->createLabelAndSetPosition(
+            getDaliyChallengeTaskText(task, buyer), "fonts/gadugib.ttf", 35, Color3B::WHITE,
+            popup_parts::pointAt(banner, 0.15f, kBannerTextHeight), -1, 0)) {
         text->setAnchorPoint(Vec2(0.0f, 0.5f));
         banner->addChild(text);
     }
     const int shown = progress < target ? progress : target;
     const std::string count = std::to_string(shown) + "/" + std::to_string(target);
-    if (Label* label = game->createLabelAndSetPosition(count, "fonts/gadugib.ttf", 35, Color3B::WHITE,
-                                                       popup_parts::pointAt(banner, 0.95f, 0.8f), -1, 0)) {
+    if (Label* label =
+            game->createLabelAndSetPosition(count, "fonts/gadugib.ttf", 35, Color3B::WHITE,
+                                            popup_parts::pointAt(banner, 0.95f, kBannerTextHeight), -1, 0)) {
         label->setAnchorPoint(Vec2(1.0f, 0.5f));
         banner->addChild(label);
     }

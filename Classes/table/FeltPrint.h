@@ -28,8 +28,8 @@ constexpr float kBandOuter = 820.0f;
 constexpr float kBandHalfSpan = 0.215f;
 constexpr Line kInsurance{"INSURANCE PAYS 2 TO 1", 512.0f, 1296.0f, 806.0f, 0.0f, 0.19f, 16.0f};
 // Over the side seats and under the trays in the corners, on a flatter circle.
-constexpr Line kPayout{"BLACKJACK PAYS 3 TO 2", 512.0f, 2184.0f, 1645.0f, -0.2094f, 0.0924f, 20.0f};
-constexpr Line kDealerRule{"DEALER MUST STAND ON ALL 17s", 512.0f, 2184.0f, 1645.0f, 0.2094f, 0.0924f, 14.0f};
+constexpr Line kPayout{"BLACKJACK PAYS 3 TO 2", 512.0f, 2184.0f, 1655.0f, -0.215f, 0.085f, 20.0f};
+constexpr Line kDealerRule{"DEALER MUST STAND ON ALL 17s", 512.0f, 2184.0f, 1655.0f, 0.215f, 0.085f, 14.0f};
 constexpr Line kLines[] = {kInsurance, kPayout, kDealerRule};
 
 // The point of a line's circle at this angle and radius.

@@ -43,9 +43,9 @@ enum class CommandKind {
     Release,
     Drag,
     Touch,
-    Hover,
-    Wheel,
-    Close,
+    Hover,  // hover X Y: the mouse over (X, Y) with no button down
+    Wheel,  // wheel X Y STEPS: the mouse wheel there, STEPS positive up
+    Close,  // close: the window's close button (the game ends through its exit at the next frame)
     Back,
     Key,
     Shoe,

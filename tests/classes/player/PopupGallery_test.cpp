@@ -121,6 +121,20 @@ TEST_F(PopupGalleryTest, MilestonePopupShowsLevelAndPrizeOnItsBoard) {
     EXPECT_TRUE(apart(prize, collect, "prize and collect button"));
 }
 
+// The prize is what the player collects: set as large as the title, not small above an empty band.
+TEST_F(PopupGalleryTest, MilestonePrizeLineIsAsLargeAsItsTitle) {
+    DataModel* model = DataModel::sharedDataModel();
+    model->setMileStonePrize(50000);
+    model->setMileStoneAchivedPopUp(3);
+    Node* popup = scene->getChildByTag(DataModel::kMileStonePopupTag);
+    ASSERT_NE(popup, nullptr);
+    auto* title = dynamic_cast<engine::Label*>(findText(popup, "\"Milestone 3\""));
+    auto* prize = dynamic_cast<engine::Label*>(findText(popup, "Prize Money 50000 "));
+    ASSERT_TRUE(title && prize);
+    EXPECT_GE(prize->getDrawnFontSize() * prize->getScaleY(), title->getDrawnFontSize() * title->getScaleY());
+    EXPECT_TRUE(inside(prize, board(popup), "prize"));
+}
+
 TEST_F(PopupGalleryTest, ArrearsPopupShowsTheCoinsOnItsBoard) {
     engine::UserDefault::getInstance()->setIntegerForKey("arear_coins", 1250000);
     DataModel::sharedDataModel()->setupArearsCoinsPop(scene);
@@ -209,6 +223,9 @@ TEST_F(PopupGalleryTest, TenDigitCountsShrinkClearOfTheirNamesAndResetToFullSize
     }
     const float fullSize = findText(popup, "Games Played")->getScaleX();
     EXPECT_LT(values[0]->getScaleX(), fullSize) << "ten digits do not fit beside the name at full size";
+    // The column shrinks as one: every count in the same size, whatever the length of its name.
+    for (Node* value : values)
+        EXPECT_FLOAT_EQ(value->getScaleX(), values[0]->getScaleX()) << value->getText();
 
     auto* reset = dynamic_cast<engine::MenuItem*>(findTag(popup, UserStats::kResetButtonTag));
     ASSERT_NE(reset, nullptr);

@@ -33,6 +33,7 @@ protected:
         };
         for (DrawCard* card : dealer()->getCardSprites()) add("dealer card", card);
         add("dealer score", dealer()->getScoreBar());
+        add("dealer status", dealer()->getStatusBox());
         for (int s = 0; s < 3; ++s) {
             for (UserHand* hand : {first(s), second(s)}) {
                 const std::string name =
@@ -73,8 +74,10 @@ protected:
         for (const Piece& piece : pieces) {
             for (const auto& [text, point] : print)
                 if (piece.box.containsPoint(point)) {
-                    ADD_FAILURE() << moment << ": the " << piece.what << " lies on \"" << text << "\" at ("
-                                  << point.x << ", " << point.y << ")";
+                    ADD_FAILURE() << moment << ": the " << piece.what << " (" << piece.box.getMinX() << ", "
+                                  << piece.box.getMinY() << " to " << piece.box.getMaxX() << ", "
+                                  << piece.box.getMaxY() << ") lies on \"" << text << "\" at (" << point.x << ", "
+                                  << point.y << ")";
                     break;
                 }
             EXPECT_FALSE(piece.box.intersectsRect(logoBox))
