@@ -76,8 +76,8 @@ protected:
                 if (piece.box.containsPoint(point)) {
                     ADD_FAILURE() << moment << ": the " << piece.what << " (" << piece.box.getMinX() << ", "
                                   << piece.box.getMinY() << " to " << piece.box.getMaxX() << ", "
-                                  << piece.box.getMaxY() << ") lies on \"" << text << "\" at (" << point.x << ", "
-                                  << point.y << ")";
+                                  << piece.box.getMaxY() << ") lies on \"" << text << "\" at (" << point.x
+                                  << ", " << point.y << ")";
                     break;
                 }
             EXPECT_FALSE(piece.box.intersectsRect(logoBox))
