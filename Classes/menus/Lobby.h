@@ -16,13 +16,12 @@ class MenuItemImage;
 class Ref;
 class Scene;
 }  // namespace engine
+class BalancePanel;
 class BonusTimer;
 
 // The home screen: title art, the play button to the table selection and the lower panel of popup
 // buttons. It runs the hourly-bonus countdown, pays the bonus with a coin flight, shows at most one
 // popup on entry and leaves the game on two quick back presses. Scene and layer both carry 10001.
-class BalancePanel;
-
 class Lobby : public engine::Layer, public BackKeyScreen, public PurchaseScreen {
 public:
     static constexpr int kTag = 10001;
