@@ -5,7 +5,8 @@
 # http_response bridge_message configuration notification_templates analytics_answer more_apps
 # friends_lists verification_answers services_request)
 # New inputs go to build-fuzz/corpus/<target>/, crashes to build-fuzz/crashes/<target>/.
-# CARDORIA_FUZZ_JOBS=N runs N targets at a time (default 1), each on one core.
+# CARDORIA_FUZZ_JOBS=N runs N targets at a time (default 1), each on one core; CARDORIA_FUZZ_TIMEOUT
+# is the seconds one input may take before it counts as a hang (default 10).
 # Exits 1 when any target found a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,7 +40,7 @@ parallel="${CARDORIA_FUZZ_JOBS:-1}"
 fuzz_one() {
   local t="$1" corpus="$build/corpus/$1" crashes="$build/crashes/$1"
   mkdir -p "$corpus" "$crashes"
-  local args=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=1
+  local args=(-max_total_time="$seconds" -rss_limit_mb=2048 -timeout="${CARDORIA_FUZZ_TIMEOUT:-10}" -print_final_stats=1
               -artifact_prefix="$crashes/")
   [ -f "fuzz/dict/$t.dict" ] && args+=(-dict="fuzz/dict/$t.dict")
   "$build/fuzz/fuzz_$t" "${args[@]}" "$corpus" "fuzz/corpus/$t" >"$build/fuzz_$t.log" 2>&1
