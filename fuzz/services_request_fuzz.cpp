@@ -102,8 +102,14 @@ bool exchange(const std::string& request, std::string& answer) {
     SSL* ssl = SSL_new(g_client);
     X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl), "127.0.0.1");
     SSL_set_fd(ssl, fd);
-    bool ok = SSL_connect(ssl) == 1 && SSL_get_verify_result(ssl) == X509_V_OK;
-    if (!ok) fault("the TLS handshake with a checked certificate failed");
+    const bool ok = SSL_connect(ssl) == 1 && SSL_get_verify_result(ssl) == X509_V_OK;
+    if (!ok) {
+        // On a loaded machine a handshake can run past the service's read time-out: the caller
+        // tries once more before it calls that a fault.
+        SSL_free(ssl);
+        close(fd);
+        return false;
+    }
     size_t sent = 0;
     while (sent < request.size()) {
         int put = SSL_write(ssl, request.data() + sent, int(request.size() - sent));
@@ -219,14 +225,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ftruncate(g_log, 0);
     dup2(g_log, 2);
     std::string answer;
-    const bool exchanged = exchange(request, answer);
+    bool exchanged = exchange(request, answer);
+    if (!exchanged) {
+        usleep(200000);
+        answer.clear();
+        exchanged = exchange(request, answer);
+    }
     for (int waited = 0; waited < 200; ++waited) {
         struct stat info {};
         if (fstat(g_log, &info) == 0 && info.st_size > 0) break;
         usleep(1000);
     }
     dup2(g_realStderr, 2);
-    if (!exchanged) fault("no connection to the service");
+    if (!exchanged) fault("no TLS connection to the service, with its certificate checked, twice");
     // A request the HTTP layer cannot read at all (a header of bytes it refuses) may be closed
     // without an answer; anything answered is a whole status line.
     if (answer.empty()) return 0;

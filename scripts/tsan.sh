@@ -14,4 +14,4 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 "$build/tests/engine_tests" --gtest_filter='HttpClient*:UserDefault*:Shutdown*' "$@"
 "$build/tests/game_tests" --gtest_filter='NDKHelper*' "$@"
-"$build/tests/platform_tests" --gtest_filter='DesktopNativePeer*' "$@"
+"$build/tests/platform_tests" --gtest_filter='DesktopNativePeer*:DesktopPeerTest*' "$@"
