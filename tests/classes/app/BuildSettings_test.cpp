@@ -81,6 +81,35 @@ TEST_F(BuildSettingsTest, TheCertificateAuthorityFileIsOptional) {
     EXPECT_FALSE(settings->loadFromText(toJson(fields), error));
 }
 
+// The desktop stand-in's settings are optional too; the two choices take only their words.
+TEST_F(BuildSettingsTest, TheDesktopPeerSettingsAreOptionalAndChecked) {
+    BuildSettings* settings = BuildSettings::getInstance();
+    std::string error;
+    auto fields = kGood;
+    fields["desktop_peer"] = "auto";
+    fields["desktop_store_key"] = "keys/store.key";
+    fields["desktop_store_answer"] = "cancel";
+    fields["desktop_friends_file"] = "friends.json";
+    ASSERT_TRUE(settings->loadFromText(toJson(fields), error)) << error;
+    EXPECT_EQ(settings->getDesktopPeer(), "auto");
+    EXPECT_EQ(settings->getDesktopStoreKey(), "keys/store.key");
+    EXPECT_EQ(settings->getDesktopStoreAnswer(), "cancel");
+    EXPECT_EQ(settings->getDesktopFriendsFile(), "friends.json");
+    ASSERT_TRUE(settings->loadFromText(toJson(kGood), error)) << error;
+    EXPECT_EQ(settings->getDesktopPeer(), "") << "the run chooses";
+    EXPECT_EQ(settings->getDesktopStoreAnswer(), "");
+    const std::pair<const char*, const char*> refused[] = {
+        {"desktop_peer", "loud"},        {"desktop_peer", ""},      {"desktop_store_answer", "maybe"},
+        {"desktop_store_answer", "BUY"}, {"desktop_store_key", ""}, {"desktop_friends_file", ""},
+    };
+    for (const auto& [key, value] : refused) {
+        auto bad = kGood;
+        bad[key] = value;
+        EXPECT_FALSE(settings->loadFromText(toJson(bad), error)) << key << "=" << value;
+        EXPECT_NE(error.find(key), std::string::npos) << error;
+    }
+}
+
 TEST_F(BuildSettingsTest, RefusesBadFilesAndKeepsWhatItHad) {
     BuildSettings* settings = BuildSettings::getInstance();
     std::string error;
