@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The whole system end to end over TLS on loopback: the game with the desktop Java side answering by
 # itself (desktop_peer auto) against cardoria-services. A launch applies the served configuration
-# (the lobby's interstitial comes from the Java side's source), the analytics post is answered with
-# bonus coins that open the arrears popup, the more-apps icons are downloaded from the service's
-# files, and a friend invited from this device is paid once when the invitation is accepted. No line
-# of any run or of the service's log shows the shared token. With CARDORIA_SHOTS=DIR set, the
+# (the non-buyer deal with its picture, the lobby's interstitial from the Java side's source), the
+# analytics post is answered with bonus coins that open the arrears popup, the more-apps icons are
+# downloaded from the service's files, a friend invited from this device is paid once when the
+# invitation is accepted, a purchase is confirmed in the desktop store, verified and credited, and
+# the same receipt sent from another device is refused. No line of any run or of the service's log
+# shows the shared token. With CARDORIA_SHOTS=DIR set, the
 # screenshots (the Java side's interstitial card, ...) are kept in DIR; with CARDORIA_WINDOW=1 the
 # game plays in a window on $DISPLAY (an Xvfb will do) instead of headless.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -42,9 +44,10 @@ cat >"$cfg/services.settings" <<JSON
  "receipt_public_key": "store.pub", "database": "sqlite:ledger.sqlite", "app_id": "cardoria-desktop",
  "store_app_id": "cardoria-desktop", "bundle_id": "org.cardoria.blackjack", "security_token": "$token"}
 JSON
-cat >"$cfg/marketing.json" <<'JSON'
+cat >"$cfg/marketing.json" <<JSON
 [{"server_banner_advertisement": "A", "server_inside_advertisement": "A", "server_deal_nonbuyer_flag": "1",
-  "server_deal_nonbuyer_coins": "250000", "server_deal_nonbuyer_product": "2", "server_frequency_of_ads": "1"}]
+  "server_deal_nonbuyer_coins": "250000", "server_deal_nonbuyer_product": "2",
+  "server_deal_nonbuyer_image": "$base/files/deal.png", "server_frequency_of_ads": "1"}]
 JSON
 echo '{"result": 1, "templates": [{"message": "Your hourly bonus is ready", "after_seconds": 2}]}' \
   >"$cfg/notif_templates.json"
@@ -53,6 +56,19 @@ cat >"$cfg/moreapps.json" <<JSON
 JSON
 echo '{"rules": [{"id": "welcome_back", "bonus_coins": 300, "when": {"app_state": "1"}}]}' >"$cfg/analytics_rules.json"
 cp "$cfg/files/poker.png" "$cfg/files/bob.png"
+# The served deal's picture, the size of the game's own deal background: purple inside a gold rim.
+python3 - "$cfg/files/deal.png" <<'PY'
+import struct, sys, zlib
+w, h = 680, 480
+def row(y):
+    rim = y < 12 or y >= h - 12
+    return b"\x00" + b"".join(bytes((212, 175, 55)) if rim or x < 12 or x >= w - 12 else bytes((70, 30, 110))
+                              for x in range(w))
+rows = b"".join(row(y) for y in range(h))
+chunk = lambda kind, data: struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+open(sys.argv[1], "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+                              + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+PY
 cat >"$work/friends.json" <<JSON
 {"me": {"id": "100", "name": "Ann Player", "email": "ann@example.org"},
  "friends": [{"id": "201", "first_name": "Bob", "name": "Bob Lee", "picture": {"data": {"url": "$base/files/bob.png"}}},
@@ -92,6 +108,8 @@ play() {
 cat >"$work/launch.txt" <<'SCRIPT'
 set total_chips text 1000
 wait 1
+get deal_product_id text
+get deal_reward_chips text
 tap tag:9
 wait 5
 expect text:Take a seat at the no-limit table:\nthe high rollers are waiting.
@@ -126,6 +144,9 @@ play launch deviceA
 grep -qxF 'bridge> {"calling_method_name":"checkForAddvertisement"}' "$work/launch.out" ||
   fail "the served lobby source A did not ask the Java side for an interstitial"
 grep -qxF 'desktop peer: interstitial shown' "$work/launch.out" || fail "the Java side showed no interstitial"
+[ "$(grep -E '^get deal_(product_id|reward_chips) = ' "$work/launch.out" | tr '\n' ' ')" = \
+  "get deal_product_id = 2 get deal_reward_chips = 250000 " ] ||
+  fail "the served non-buyer deal: $(grep '^get deal' "$work/launch.out" | tr '\n' ' ')"
 grep -qxF 'get arear_coins = 300' "$work/launch.out" ||
   fail "the analytics bonus: $(grep -E '^get arear|analytics' "$work/launch.out")"
 grep -q '"calling_method_name":"reciveAnalyticsRequestResponse","calling_method_params":{"bonus_coins":300}' \
@@ -170,6 +191,68 @@ chips="$(sed -n 's/^get total_chips = //p' "$work/collect.out")"
 [ "$(sed -n 's/^get total_chips = //p' "$work/again.out")" = "$chips" ] || fail "the invitations were paid twice"
 grep -qxF 'get unique_Id_fbFriends = 201,202,' "$work/collect.out" ||
   fail "the paid requests: $(grep unique_Id "$work/collect.out")"
+
+# A purchase on device P: the lobby's store, pack 104 (the fourth buy button: 500,000 coins for
+# $19.99). The Java side's store shows its confirmation (answered "buy" by the settings after a
+# second), signs the receipt, and the service verifies and credits it.
+cat >"$work/buy.txt" <<'SCRIPT'
+set total_chips text 5000
+wait 1
+tap image:buychipsbuttonLobby.png
+wait 1
+tap image:iapbuybutton.png#3
+wait 0.3
+expect text:Buy 500,000 coins\nfor $19.99?
+shot SHOTDIR/services_store.png
+wait 3
+get total_chips text
+get receipt text
+get is_buyer bool
+SCRIPT
+play buy deviceP
+grep -qx 'get total_chips = 505000' "$work/buy.out" || fail "the purchase: $(grep -E '^get |message>' "$work/buy.out")"
+grep -qx 'get receipt = ' "$work/buy.out" || fail "the verified receipt is still pending"
+grep -qx 'get is_buyer = true' "$work/buy.out" || fail "the buyer is not a buyer"
+receipt="$(sed -n 's/.*"calling_method_name":"ReceiptVerificationCB".*"receipt":"\([^"]*\)".*/\1/p' "$work/buy.out" | head -1)"
+[ -n "$receipt" ] || fail "the store sent no receipt"
+
+# Device Q holds the same receipt as pending (copied off device P): its lobby sends it again, the
+# service refuses the replay (3), the game says so and credits nothing.
+cat >"$work/replay.txt" <<SCRIPT
+set total_chips text 5000
+set receipt text $receipt
+set Product_id text 4_5_lakh
+set last_buy_coins int 500000
+set product_price float 19.99
+set app_store_type text 1
+wait 3
+get total_chips text
+get receipt text
+SCRIPT
+play replay deviceQ
+grep -qx 'get total_chips = 5000' "$work/replay.out" || fail "the replay was credited: $(grep '^get ' "$work/replay.out")"
+grep -qxF "get receipt = $receipt" "$work/replay.out" || fail "the refused receipt is no longer pending"
+grep -qxF 'message> Sorry! | We are unable to process your request at this time.' "$work/replay.out" ||
+  fail "the refusal: $(grep '^message>' "$work/replay.out")"
+[ "$(grep -c '^POST /velmoro_service/transaction/verify_receipt 200$' "$work/services.log")" -eq 2 ] ||
+  fail "verifications: $(grep verify "$work/services.log")"
+
+# The served non-buyer deal at the table of device D: the store closed, the deal popup offers it
+# with the picture the service serves.
+cat >"$work/deal.txt" <<'SCRIPT'
+set total_chips text 5000
+wait 1
+scene 4 1
+wait 1.5
+tap image:buychipsbutton.png
+wait 1
+tap image:IAPcrossbutton.png
+wait 2
+expect text:OFFER EXPIRES IN
+shot SHOTDIR/services_deal.png
+SCRIPT
+play deal deviceD
+grep -qxF "GET /files/deal.png 200" "$work/services.log" || fail "the deal's picture was not downloaded from the service"
 
 # Nothing shows the shared token: not the game's lines, not the service's log.
 for file in "$work"/*.out "$work"/*.err "$work/services.log"; do
