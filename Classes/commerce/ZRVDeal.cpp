@@ -246,9 +246,10 @@ bool ZRVDeal::buildPopup() {
         "00:00:00", kFont, 35, Color3B::WHITE, Vec2(bg.width * 0.45f, bg.height * 0.46f), kNoScale, -1);
     if (dealTimeLabel_) {
         dealTimeLabel_->setAnchorPoint(Vec2(0.0f, 0.5f));
+        // Right of the label, a space apart.
         if (offer)
             dealTimeLabel_->setPositionX(offer->getPositionX() +
-                                         offer->getContentSize().width * offer->getScaleX() / 2);
+                                         offer->getContentSize().width * offer->getScaleX() / 2 + 10);
         background->addChild(dealTimeLabel_, 1);
     }
     updator(0);

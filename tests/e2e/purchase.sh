@@ -9,7 +9,7 @@
 #  3. The first endpoint redirects: a failed request, the receipt stays pending; the next launch's
 #     lobby sends it again with retry flag 2 and it is credited then.
 #  4. Without the ca_file the test authority is not trusted: nothing is credited, the receipt stays.
-# With CARDORIA_SHOTS=DIR set, the store, the loader and the success popup of run 1 are kept in DIR.
+# With CARDORIA_SHOTS=DIR set, each run's store, loader and outcome are kept in DIR (purchase_NAME_*.png).
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 shots="${CARDORIA_SHOTS:-$work}"
 mkdir -p "$shots"
@@ -98,7 +98,7 @@ PY
 settings "$work/trusted.settings" "$work/ca.pem"
 settings "$work/untrusted.settings"
 
-# buy TYPE: the lobby's store, pack 104 (the fourth buy button; the served configuration names no
+# buy TYPE NAME: the lobby's store, pack 104 (the fourth buy button; the served configuration names no
 # store page, so the regular store: 500,000 coins), the store's keys and its receipt.
 buy() {
   cat <<SCRIPT
@@ -111,13 +111,13 @@ set uniqueId text device-e2e
 wait 1
 tap image:buychipsbuttonLobby.png
 wait 1
-shot $shots/purchase_$1_store.png
+shot $shots/purchase_$2_store.png
 tap image:iapbuybutton.png#3
 wait 2
-shot $shots/purchase_$1_loader.png
+shot $shots/purchase_$2_loader.png
 bridge {"calling_method_name":"ReceiptVerificationCB","calling_method_params":{"receipt":"GPA.E2E-$1"}}
 wait 2
-shot $shots/purchase_$1_success.png
+shot $shots/purchase_$2_success.png
 get total_chips text
 get receipt text
 get is_buyer bool
@@ -129,7 +129,7 @@ play() {  # play NAME SETTINGS: the script $work/NAME.txt with a fresh data fold
   ! grep -q 'E2E-SECRET-TOK' "$work/$1.out" "$work/$1.err" || fail "$1 shows the security token"
 }
 
-buy 1 >"$work/json.txt"
+buy 1 json >"$work/json.txt"
 play json "$work/trusted.settings"
 grep -q '^bridge> {"calling_method_name":"doTransaction","calling_method_params":{.*"prod_Id":"4_5_lakh"' "$work/json.out" ||
   fail "no doTransaction for pack 104: $(grep '^bridge>' "$work/json.out" | head -3)"
@@ -143,7 +143,7 @@ grep -q '^bridge> {"calling_method_name":"sendDataToAppLovin"' "$work/json.out" 
 
 echo second >"$work/mode"
 : >"$work/posts"
-buy 2 >"$work/form.txt"
+buy 2 form >"$work/form.txt"
 play form "$work/trusted.settings"
 grep -qx 'get total_chips = 505000' "$work/form.out" || fail "second endpoint: $(grep '^get ' "$work/form.out")"
 grep 'verify_receipt' "$work/posts" >"$work/verify-posts"
@@ -158,7 +158,7 @@ esac
 
 echo redirect >"$work/mode"
 : >"$work/posts"
-buy 1 >"$work/redirect.txt"
+buy 1 redirect >"$work/redirect.txt"
 play redirect "$work/trusted.settings"
 grep -qx 'get total_chips = 5000' "$work/redirect.out" || fail "a redirect credited: $(grep '^get ' "$work/redirect.out")"
 grep -qx 'get receipt = GPA.E2E-1' "$work/redirect.out" || fail "the redirected receipt is not pending"
@@ -174,7 +174,7 @@ grep -qx 'get total_chips = 505000' "$work/resend.out" || fail "the re-sent rece
 grep -qx 'get receipt = ' "$work/resend.out" || fail "the re-sent receipt is still pending"
 
 : >"$work/posts"
-buy 1 >"$work/untrusted.txt"
+buy 1 untrusted >"$work/untrusted.txt"
 play untrusted "$work/untrusted.settings"
 grep -qx 'get total_chips = 5000' "$work/untrusted.out" || fail "an untrusted service credited"
 grep -qx 'get receipt = GPA.E2E-1' "$work/untrusted.out" || fail "the receipt of an untrusted service is not pending"
