@@ -13,6 +13,8 @@
 #     purchase loader and its success popup, drawn offscreen by the commerce gallery (store_*.png,
 #     deal_popup*.png, purchase_*.png), and a purchase in the lobby against HTTPS services on
 #     loopback (purchase_*_store.png, _loader, _success), from tests/e2e/purchase.sh;
+#   - the hand history after a deal cut off by a kill and the coach's note after a hit off the chart
+#     (history_list.png, coach_note.png), from tests/e2e/hand_history.sh;
 #   - the Facebook popup: the invite screen with a dozen friends and with 120 (scrolled), after
 #     sending, with everybody invited, and the collect screen of accepted invitations, from
 #     tests/e2e/invite_screens.sh;
@@ -38,7 +40,7 @@ rm -rf build/gallery
 build/tests/game_tests --gtest_filter='PiecesGallery*:PopupGallery*:CommerceGallery*' >/dev/null
 cp build/gallery/*.png "$out/"
 
-for script in menu_screens table_game invite_screens purchase table_busy window_fullscreen; do
+for script in menu_screens table_game invite_screens purchase table_busy window_fullscreen hand_history; do
   CARDORIA_SHOTS="$out" bash "tests/e2e/$script.sh" "$PWD/build/cardoria" "$PWD"
 done
 echo "screens written to $out"

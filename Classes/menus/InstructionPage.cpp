@@ -5,6 +5,7 @@
 #include "app/GameManager.h"
 #include "engine/base/Create.h"
 #include "engine/director/Director.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
@@ -63,6 +64,14 @@ void InstructionPage::createComponent() {
     }
     addChild(pages_, 1);
     pages_->setCurrentPageIndex(kFirstPageShown);
+
+    if (Label* keys = Label::createWithTTF(kKeysText, "fonts/gadugib.ttf", 20)) {
+        keys->setTag(kKeysTag);
+        keys->setTextColor(Color4B(255, 235, 160, 255));
+        keys->setFitWidth(visible.width * 0.94f);
+        keys->setPosition(visible.width * 0.5f, visible.height * 0.065f);
+        addChild(keys, 2);
+    }
 
     if (MenuItemImage* close = MenuItemImage::create("closebutton.png", "closebutton.png",
                                                      [this](Ref* sender) { btnTapCallBack(sender); })) {

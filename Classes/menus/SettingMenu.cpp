@@ -40,7 +40,12 @@ struct Row {
 const Row kRows[] = {{SettingMenu::kAboutTag, "about_us_icon.png", "ABOUT US"},
                      {SettingMenu::kFeedbackTag, "feedbackbutton.png", "FEEDBACK"},
                      {SettingMenu::kMusicTag, "musicbutton.png", "BACKGROUND MUSIC"},
-                     {SettingMenu::kSoundTag, "soundbutton.png", "SOUND EFFECT"}};
+                     {SettingMenu::kSoundTag, "soundbutton.png", "SOUND EFFECT"},
+                     {SettingMenu::kCoachTag, "coach_icon.png", "COACH"}};
+
+int switchIndex(int tag) {
+    return tag == SettingMenu::kSoundTag ? 0 : tag == SettingMenu::kMusicTag ? 1 : 2;
+}
 
 const char* switchImage(bool on) {
     return on ? "onbutton.png" : "offbutton.png";
@@ -102,11 +107,13 @@ void SettingMenu::createComponent() {
         const Vec2 right =
             button->getPosition() + Vec2(button->getContentSize().width * (kSwitchAt - 0.5f), 0);
         MenuItemImage* extra = nullptr;
-        if (row.tag == kSoundTag || row.tag == kMusicTag) {
+        if (row.tag == kSoundTag || row.tag == kMusicTag || row.tag == kCoachTag) {
             const bool on =
-                (row.tag == kSoundTag ? AnalyticsKeys::kSound : AnalyticsKeys::kMusic).read(store);
+                row.tag == kCoachTag
+                    ? CoachKeys::kCoachOn.read(store)
+                    : (row.tag == kSoundTag ? AnalyticsKeys::kSound : AnalyticsKeys::kMusic).read(store);
             extra = MenuItemImage::create(switchImage(on), switchImage(on), callback);
-            if (extra) switches_[row.tag == kSoundTag ? 0 : 1] = extra;
+            if (extra) switches_[switchIndex(row.tag)] = extra;
             if (extra) extra->setTag(row.tag);
         } else if (row.tag == kFeedbackTag) {
             extra = MenuItemImage::create("emailSend.png", "emailSend_tap.png", callback);
@@ -140,7 +147,7 @@ void SettingMenu::createComponent() {
 }
 
 void SettingMenu::showSwitch(int tag, bool on) {
-    MenuItemImage* item = switches_[tag == kSoundTag ? 0 : 1];
+    MenuItemImage* item = switches_[switchIndex(tag)];
     if (!item) return;
     item->setNormalImage(std::string(switchImage(on)));
     item->setSelectedImage(std::string(switchImage(on)));
@@ -167,6 +174,12 @@ void SettingMenu::menuCB(Ref* sender) {
             else
                 manager->pauseBackGroundMusic();
             showSwitch(kMusicTag, on);
+            break;
+        }
+        case kCoachTag: {
+            const bool on = !CoachKeys::kCoachOn.read();
+            CoachKeys::kCoachOn.write(on);
+            showSwitch(kCoachTag, on);
             break;
         }
         case kFeedbackTag:

@@ -182,5 +182,19 @@ inline constexpr TextKey kSignature{"signature", ""};
 inline constexpr BytesKey kDealBackground{"deal_background"};
 }  // namespace PurchaseKeys
 
+// The hand history (DealHistory): the last deals, one JSON line each, in slots "deal_history_0" ..
+// "deal_history_99" (a deal goes to the slot of its sequence number modulo the slot count), and the
+// deal in play while it is dealt.
+namespace HistoryKeys {
+inline constexpr int kSlotCount = 100;
+inline constexpr const char* kSlotPrefix = "deal_history_";
+inline constexpr TextKey kOpenDeal{"deal_history_open", ""};
+}  // namespace HistoryKeys
+
+// The coach's notes at the table (off until the player turns them on in the settings).
+namespace CoachKeys {
+inline constexpr BoolKey kCoachOn{"coach_on", false};
+}  // namespace CoachKeys
+
 // The player has bought coins ("is_buyer"), as stored.
 bool isBuyer();

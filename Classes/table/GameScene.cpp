@@ -38,6 +38,7 @@
 #include "table/HandTypes.h"
 #include "table/PieceLayout.h"
 #include "table/SeatAnalytics.h"
+#include "table/TableExtras.h"
 #include "table/UserHand.h"
 
 using namespace engine;
@@ -124,6 +125,7 @@ GameScene* GameScene::create() {
 GameScene::GameScene() : hint_([](int min, int max) { return manager()->getRandomNumber(min, max); }) {}
 
 GameScene::~GameScene() {
+    if (extras_) removeDealObserver(extras_->observer());
     // The table's sprite sheets are not needed once it closes.
     SpriteFrameCache::getInstance()->removeSpriteFrames();
 }
@@ -147,6 +149,8 @@ bool GameScene::init() {
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
     setKeyBackEnable(true);
+    extras_ = std::make_unique<TableExtras>(*this);
+    addDealObserver(extras_->observer());
     return true;
 }
 
@@ -249,9 +253,10 @@ void GameScene::createComponents() {
             const char* pressed;
             float height;
         } sideButtons[] = {
-            {kSideHomeTag, "sidehomebutton.png", "sidehomebutton_tap.png", 0.75f},
-            {kSideSettingsTag, "sidesettingbutton.png", "sidesettingbutton_tap.png", 0.465f},
-            {kSideChangeTableTag, "sidechangetablebutton.png", "sidechangetablebutton_tap.png", 0.185f},
+            {kSideHomeTag, "sidehomebutton.png", "sidehomebutton_tap.png", 0.805f},
+            {kSideSettingsTag, "sidesettingbutton.png", "sidesettingbutton_tap.png", 0.585f},
+            {kSideChangeTableTag, "sidechangetablebutton.png", "sidechangetablebutton_tap.png", 0.365f},
+            {kSideHistoryTag, "sidehistorybutton.png", "sidehistorybutton_tap.png", 0.145f},
         };
         for (const auto& b : sideButtons) {
             MenuItemImage* item = MenuItemImage::create(b.normal, b.pressed, callback);
@@ -1439,6 +1444,10 @@ void GameScene::menuCloseCallback(Ref* sender) {
         case kSideSettingsTag:
             openSettingMenuLayer();
             break;
+        case kSideHistoryTag:
+            hideSideMenuBtn();
+            if (extras_) extras_->openHistory();
+            break;
         default:
             break;
     }
@@ -1592,7 +1601,11 @@ void GameScene::setKeyBackEnable(bool enabled) {
 
 void GameScene::onKeyReleased(int keyCode) {
     engine::log("GameScene onKeyReleased");
-    if (keyCode != int(EventKeyboard::KeyCode::KEY_BACK)) return;
+    // Only while no popup covers the table: popups take this listener away while they are open.
+    if (keyCode != int(EventKeyboard::KeyCode::KEY_BACK)) {
+        if (extras_ && !DataModel::onKeyReleasedBtnHandleWithPops()) extras_->keyReleased(keyCode);
+        return;
+    }
     if (DataModel::onKeyReleasedBtnHandleWithPops()) return;
     if (sideMenuOpen_) {
         hideSideMenuBtn();

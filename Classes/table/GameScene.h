@@ -37,6 +37,7 @@ class Card;
 class CardoriaKey;
 class DealerHand;
 class Deck;
+class TableExtras;
 class UserHand;
 
 // The blackjack table: one dealer against three seats the player may all stake on. It builds the
@@ -67,6 +68,7 @@ public:
     static constexpr int kSideHomeTag = 12;
     static constexpr int kSideChangeTableTag = 13;
     static constexpr int kSideSettingsTag = 14;
+    static constexpr int kSideHistoryTag = 15;
     // Store kinds the table opens (the coin store's own list).
     static constexpr int kStoreNotEnoughCoins = buyPageOutOfCredit;
     static constexpr int kStoreBuyMoreCredits = buyPageBuyMoreCredit;
@@ -298,6 +300,9 @@ protected:
     std::array<std::array<bool, 2>, kSeatCount> handReported_{};
     bool dealInPlay_ = false;
     DealObservers observers_;
+    // The hand history, keyboard play and the coach: they reach the table through act(), view()
+    // and the deal observers only.
+    std::unique_ptr<TableExtras> extras_;
     int clearingGeneration_ = 0;
     int clearingReports_ = 0;
     uint64_t lastPayout_ = 0;

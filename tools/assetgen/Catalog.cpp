@@ -143,7 +143,8 @@ std::vector<ImageEntry> imageCatalog() {
     // ---- Side menu.
     cat.twin("sideMenu", "menubutton", 64, 64,
              [](Canvas& c, bool p) { roundButton(c, icons::menu, colors::navy, p); });
-    cat.add("sideMenu", "menubase.png", 252, 272, sideMenuPanel);
+    cat.add("sideMenu", "menubase.png", 252, 352, sideMenuPanel);
+    cat.wordButton("sideMenu", "sidehistorybutton", 224, 64, "HISTORY", colors::orange, icons::clock);
     cat.wordButton("sideMenu", "sidehomebutton", 224, 64, "HOME", colors::blue, icons::home);
     cat.wordButton("sideMenu", "sidesettingbutton", 224, 64, "SETTINGS", colors::grey, icons::gear);
     cat.wordButton("sideMenu", "sidechangetablebutton", 224, 64, "CHANGE TABLE", colors::teal,
@@ -319,7 +320,7 @@ std::vector<ImageEntry> imageCatalog() {
     cat.add("IAPAssests", "inapppurchasesuccess_base.png", 520, 360, purchaseSuccess);
 
     // ---- Settings, about, statistics.
-    cat.add("settings", "setting_base.png", 660, 500,
+    cat.add("settings", "setting_base.png", 660, 580,
             [](Canvas& c) { board(c, "SETTINGS", hex(0x1F2D4C), hex(0x0A1020)); });
     cat.twin("settings", "settingbtnbase", 600, 76, [](Canvas& c, bool p) {
         plate(c, p ? hex(0x182238) : hex(0x2C3A5C), p ? hex(0x0A0F1A) : hex(0x141C30));
@@ -342,6 +343,8 @@ std::vector<ImageEntry> imageCatalog() {
     });
     cat.add("settings", "musicbutton.png", 50, 50,
             [](Canvas& c) { icons::music(c, 25, 25, 46, palette::goldLight); });
+    cat.add("settings", "coach_icon.png", 50, 50,
+            [](Canvas& c) { icons::question(c, 25, 25, 46, palette::goldLight); });
     cat.add("settings", "soundbutton.png", 50, 50,
             [](Canvas& c) { icons::speaker(c, 25, 25, 46, palette::goldLight); });
     cat.add("settings", "onbutton.png", 96, 44, [](Canvas& c) { toggle(c, true); });
