@@ -1,5 +1,8 @@
 #include "table/AfterDealOffer.h"
 
+#include "player/DataModel.h"
+#include "player/StoredKeys.h"
+
 AfterDealOffer::Choice AfterDealOffer::decide(Counters& counters, uint64_t payout) {
     if (counters.gamesWon <= 80) {
         counters.dealBlackjackCount = 0;
@@ -14,4 +17,18 @@ AfterDealOffer::Choice AfterDealOffer::decide(Counters& counters, uint64_t payou
         return kBuyMoreCredits;
     }
     return kInterstitial;
+}
+
+AfterDealOffer::Choice AfterDealOffer::decideAfterDeal(uint64_t payout) {
+    DataModel* data = DataModel::sharedDataModel();
+    Counters counters;
+    counters.gamesWon = AnalyticsKeys::kGamesWon.read();
+    counters.maxChipBetPlaced = data->getMaxChipBetPlaced();
+    counters.dealBlackjackCount = data->getDealBlackjackCount();
+    counters.buyOfferShownCount = data->getBuyOfferShownCount();
+    const Choice choice = decide(counters, payout);
+    data->setMaxChipBetPlaced(counters.maxChipBetPlaced);
+    data->setDealBlackjackCount(counters.dealBlackjackCount);
+    data->setBuyOfferShownCount(counters.buyOfferShownCount);
+    return choice;
 }

@@ -19,4 +19,7 @@ public:
     // big stake, a blackjack or every thirtieth win calls for it, at most twice a launch, and
     // only after a deal that paid something.
     static Choice decide(Counters& counters, uint64_t payout);
+    // decide() on the player's counters as they are kept (games won in the profile's records, the
+    // rest in DataModel), which it then updates.
+    static Choice decideAfterDeal(uint64_t payout);
 };

@@ -401,3 +401,23 @@ bool BlackJackUserHand::setChipsAndAmountForNextDeal(uint64_t amount) {
                                   circle ? circle->getPosition() : firstHand_->getDrawChipsPosition());
     return true;
 }
+
+uint64_t BlackJackUserHand::takeBackUndealtStake() {
+    if (firstHand_->getCardCount() != 0) return 0;
+    const uint64_t stake = firstHand_->getTotalAmountOfBet();
+    firstHand_->setTotalAmountOfBet(0);
+    firstHand_->removeOfBetChipsOnBard(UserHand::kRemoveStakeAndChips);
+    return stake;
+}
+
+int BlackJackUserHand::unfinishedHands(bool dealInPlay) const {
+    if (!dealInPlay || firstHand_->getCardCount() == 0 || firstHand_->getBetAmount() == 0) return 0;
+    auto unfinished = [](const UserHand* hand) {
+        const int status = hand->getStatus();
+        return status == kCardStatusNone || status == kCardStatusBlackjack;
+    };
+    int count = unfinished(firstHand_) ? 1 : 0;
+    if (secondHand_->getCardCount() > 0 && secondHand_->getBetAmount() != 0 && unfinished(secondHand_))
+        ++count;
+    return count;
+}

@@ -78,6 +78,12 @@ public:
     // Places a stake of amount on the first hand at once (debits it). A refused debit places
     // nothing and returns false.
     bool setChipsAndAmountForNextDeal(uint64_t amount);
+    // The table is left: a stake on a circle that was never dealt comes off it (once) and is
+    // returned, for the table to give back; 0 when the seat was dealt.
+    uint64_t takeBackUndealtStake();
+    // The seat's staked hands left without a result (none, or a blackjack not yet paid) while
+    // a deal is in play.
+    int unfinishedHands(bool dealInPlay) const;
 
 protected:
     BlackJackUserHand() = default;

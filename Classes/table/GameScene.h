@@ -16,11 +16,16 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
 #include "menus/BackKeyScreen.h"
-#include "table/CoinCountUp.h"
+#include "table/BalancePanel.h"
 #include "table/DealObserver.h"
 #include "table/HintAdvisor.h"
+#include "table/TableActionButtons.h"
 #include "table/TableButtons.h"
+#include "table/TableChipSet.h"
+#include "table/TableDealRecord.h"
+#include "table/TableFurniture.h"
 #include "table/TableHost.h"
+#include "table/TableHud.h"
 #include "table/TableView.h"
 
 namespace engine {
@@ -63,12 +68,12 @@ public:
     static constexpr int kDealerIndex = 3;
     // HUD buttons (their own menus; the tags overlap the action buttons').
     static constexpr int kBuyChipsTag = 8;
-    static constexpr int kDealTimerTag = 9;
-    static constexpr int kMenuButtonTag = 11;
-    static constexpr int kSideHomeTag = 12;
-    static constexpr int kSideChangeTableTag = 13;
-    static constexpr int kSideSettingsTag = 14;
-    static constexpr int kSideHistoryTag = 15;
+    static constexpr int kDealTimerTag = TableHud::kDealTimerTag;
+    static constexpr int kMenuButtonTag = TableHud::kMenuButtonTag;
+    static constexpr int kSideHomeTag = TableHud::kSideHomeTag;
+    static constexpr int kSideChangeTableTag = TableHud::kSideChangeTableTag;
+    static constexpr int kSideSettingsTag = TableHud::kSideSettingsTag;
+    static constexpr int kSideHistoryTag = TableHud::kSideHistoryTag;
     // Store kinds the table opens (the coin store's own list).
     static constexpr int kStoreNotEnoughCoins = buyPageOutOfCredit;
     static constexpr int kStoreBuyMoreCredits = buyPageBuyMoreCredit;
@@ -97,11 +102,13 @@ public:
     // Opens the coin store of that kind (BuyPageTags: 157 not enough coins, 158 offer, 159 buy chips);
     // nothing while it is open.
     void openBuyCoinsLayer(int kind) override;
-    void chipMovingCheckBetCirclePosition(const engine::Vec2& location) override;
+    void chipMovingCheckBetCirclePosition(const engine::Vec2& location) override {
+        TableChipSet::hover(location, seats_);
+    }
     void chipSetMenuItemCallBack(BlackJackChip* chip, const engine::Vec2& location) override;
     Deck* getTableDeck() override { return shoe_.get(); }
-    engine::Node* getShoeSprite() override { return shoeSprite_; }
-    void dealerCardDrawn(Card* card) override;
+    engine::Node* getShoeSprite() override { return furniture_.shoeSprite; }
+    void dealerCardDrawn(Card* card) override { record_.cardDealt(kDealerIndex, 0, card, true); }
 
     // --- one entry for every table action, the view, the deal record ---
     // Does what a tap on the action button of that tag does once its 0.3 s are over: one handler
@@ -109,11 +116,11 @@ public:
     // button are spent with an action that runs.
     ActResult act(int tag);
     // The table as a player sees it now.
-    TableView view() const;
+    TableView view() const { return TableView::of(*this); }
     // Observers are not owned; remove one before it goes. Both may be called at any time, also
     // from inside an observer's call.
-    void addDealObserver(DealObserver* observer) { observers_.add(observer); }
-    void removeDealObserver(DealObserver* observer) { observers_.remove(observer); }
+    void addDealObserver(DealObserver* observer) { record_.addObserver(observer); }
+    void removeDealObserver(DealObserver* observer) { record_.removeObserver(observer); }
 
     // --- deal flow ---
     void showAllHandStatus();
@@ -130,18 +137,19 @@ public:
     void setPositionOfArrow(const engine::Vec2& position);
 
     // --- the fifteen action buttons ---
-    void showPlayingMenuItem(int tag);
-    void hideMenuItemWithIndex(int tag);
+    void showPlayingMenuItem(int tag) { buttons_.setShown(tag, true); }
+    void hideMenuItemWithIndex(int tag) { buttons_.setShown(tag, false); }
     bool getPlayingMenuItemVisible(int tag) const { return buttons_.isShown(tag); }
-    void hideplayingMenuItems(bool unused);
-    void showMenuItemAfterAddBetOnBoard(int set, bool hideMode);
+    std::vector<int> getShownActionButtons() const { return buttons_.shownTags(); }
+    void hideplayingMenuItems(bool unused) { buttons_.hideAll(); }
+    void showMenuItemAfterAddBetOnBoard(int set, bool hideMode) { buttons_.apply(set, hideMode); }
     // The action button of that tag, from the action menu only; nullptr for another tag.
-    CardoriaKey* getActionButton(int tag) const;
+    CardoriaKey* getActionButton(int tag) const { return buttons_.key(tag); }
     // The shared handler of every action button: spends the taps waiting, then act(its tag).
     void menuItemTapCallBack(engine::Ref* sender);
 
     // --- betting ---
-    void allChipSetIconStatus(bool visible);
+    void allChipSetIconStatus(bool visible) { chipSet_.setShown(visible); }
     void clickOnDealBtn(bool playSound);
     void clickOnclearDealBtn();
     void clickOnRepeatDealBtn();
@@ -156,14 +164,14 @@ public:
     // 1 insure, 2 decline, 3 even money; true when the insurance offer is over.
     bool clickOnInsuranceBtn(int type);
     void clickOnHintHelpBtn(int total);
-    void showHintSignAnimation(int tag);
+    void showHintSignAnimation(int tag) { buttons_.showHint(tag); }
 
     // --- settlement and the balance label ---
     // Counts the label up by amount and, 1 s later, makes the after-deal offer.
     void setUpforByMoreCreditPop(uint64_t amount);
-    void coinsIncrementAnimation(uint64_t amount);
-    void updateWinCoin(float dt);
-    void updateUserCurrentCoins(float dt);
+    void coinsIncrementAnimation(uint64_t amount) { balancePanel_.countUp(amount); }
+    void updateWinCoin(float dt) { balancePanel_.tick(); }
+    void updateUserCurrentCoins(float dt) { balancePanel_.refresh(); }
 
     // --- HUD, side menu and leaving the table ---
     void menuCloseCallback(engine::Ref* sender);
@@ -184,21 +192,25 @@ public:
     uint64_t collectCurrentTimeTableAmount(DealObserver::Interruption why = DealObserver::Interruption::Exit);
     // Closes the accounts for good: the scene is being left.
     void closeAccountsForLeaving(DealObserver::Interruption why);
+    // Closes the accounts and runs the scene of that type (GameManager::runScene).
+    void leaveTable(DealObserver::Interruption why, int scene);
     // Popups turn the back key off while they are open and on again when they close.
     void setKeyBackEnable(bool enabled) override;
-    void hideSideMenuBtn();
+    void hideSideMenuBtn() { hud_.hideSideMenu(); }
     void onKeyReleased(int keyCode);
 
     // --- what tests, benchmarks and players look at ---
     Phase getPhase() const { return phase_; }
-    BlackJackUserHand* getSeat(int index) const;
+    BlackJackUserHand* getSeat(int index) const {
+        return index >= 0 && index < kSeatCount ? seats_[index] : nullptr;
+    }
     DealerHand* getDealer() const { return dealer_; }
-    engine::Label* getBalanceLabel() const { return balanceLabel_; }
-    engine::Sprite* getArrow() const { return arrow_; }
-    engine::Sprite* getHintGlow() const { return hintGlow_; }
-    const std::vector<BlackJackChip*>& getChipSet() const { return chips_; }
-    engine::Node* getSideMenuPanel() const { return sideMenuPanel_; }
-    bool isSideMenuOpen() const { return sideMenuOpen_; }
+    engine::Label* getBalanceLabel() const { return balancePanel_.label(); }
+    engine::Sprite* getArrow() const { return furniture_.arrow; }
+    engine::Sprite* getHintGlow() const { return buttons_.hintGlow(); }
+    const std::vector<BlackJackChip*>& getChipSet() const { return chipSet_.chips(); }
+    engine::Node* getSideMenuPanel() const { return hud_.sideMenuPanel(); }
+    bool isSideMenuOpen() const { return hud_.isSideMenuOpen(); }
     bool isStoreOpen() const { return storeOpen_; }
     bool isKeyBackEnabled() const { return backKeyListener_.get() != nullptr; }
     bool isActionRunning() const { return actionRunning_; }
@@ -206,6 +218,12 @@ public:
     int getCurrentSeat() const { return firstSeatInPlay(); }
     // The hand under the arrow, or nullptr.
     UserHand* getCurrentHand() const;
+    // The hand of the seat that takes the next hit card: 0 the first, 1 the second, -1 none.
+    int handInPlay(int seatIndex) const;
+    // The seat was dealt in the deal in play (or the last one).
+    bool wasDealt(int seatIndex) const {
+        return seatIndex >= 0 && seatIndex < kSeatCount && dealtSeat_[seatIndex];
+    }
     // Coins credited by the last settlement (what the label counted up).
     uint64_t getLastPayout() const { return lastPayout_; }
     // Deals settled (or ended without a dealer turn) since the table opened.
@@ -216,10 +234,6 @@ protected:
     ~GameScene() override;
 
     bool initializeComponents();
-    void createComponents();
-    void initializeChipSet();
-    void initializeMethod();
-    void setupUserAmountStats();
 
     int firstSeatInPlay() const;
     int firstSeatWithFirstHandInPlay(int after) const;
@@ -229,14 +243,11 @@ protected:
     Card* dealFromShoe();
     // A card from the shoe to that hand (0 first, 1 second) of the seat, told to the observers.
     Card* dealToHand(int seatIndex, int hand);
-    // The hand of the seat that takes the next hit card: 0 the first, 1 the second, -1 none.
-    int handInPlay(int seatIndex) const;
+    UserHand* handOf(int seatIndex, int hand) const;
+    // Adds the deal popup when it may show (forced by the deal button) and starts the timer.
+    bool showDealPopup(bool force);
+    void startDealTimer();
     void turnHoleCard(const std::function<void(int)>& continuation, bool play);
-    void reportSettled(int seatIndex, int hand, uint64_t insurancePayout);
-    void reportBust(int seatIndex, int hand);
-    void spendWaitingTaps();
-    void setActionButtonShown(int tag, bool shown);
-    void applyButtonChange(const TableButtons::Change& change);
     // The seat an action button acts on, with the buttons put aside while the action runs; -1
     // outside the players' turns or when no hand is in play (the buttons then stay as they are).
     int seatForAction();
@@ -253,39 +264,18 @@ protected:
     void afterDealOffer(uint64_t payout);
     void enterBetting();
     void rebet(int button);
-    void refreshBalanceLabel();
-    void startBalanceRefresh();
-    engine::Vec2 seatHome(int index) const;
-    void toggleSideMenu();
-    // Adds the deal popup when it may show (forced by the deal button) and starts the timer.
-    bool showDealPopup(bool force);
-    void startDealTimer();
+    void refreshBalanceLabel() { balancePanel_.refresh(); }
 
     std::vector<BlackJackUserHand*> seats_;  // children, z 10
     DealerHand* dealer_ = nullptr;           // child, z 11
     std::unique_ptr<Deck> shoe_;
-    engine::Sprite* shoeSprite_ = nullptr;
-    engine::Sprite* collectorSprite_ = nullptr;
-    engine::Menu* actionMenu_ = nullptr;
-    std::array<CardoriaKey*, TableButtons::kLastTag - TableButtons::kFirstTag + 1> actionButtons_{};
-    TableButtons buttons_;
-    std::vector<BlackJackChip*> chips_;  // children, z 5
-    engine::Sprite* arrow_ = nullptr;
-    engine::Sprite* hintGlow_ = nullptr;
+    TableFurniture furniture_;
+    TableActionButtons buttons_;
+    TableChipSet chipSet_;
     HintAdvisor hint_;
-
-    engine::Sprite* bottomPanel_ = nullptr;
-    engine::Label* balanceLabel_ = nullptr;
-    float balanceRoom_ = 0;  // the width the balance may take on its panel
-    CoinCountUp countUp_;
-    bool labelShrunk_ = false;
-
-    engine::Menu* hudMenu_ = nullptr;
-    engine::MenuItem* menuButton_ = nullptr;
-    engine::MenuItem* dealTimerButton_ = nullptr;
-    engine::Sprite* sideMenuPanel_ = nullptr;
+    BalancePanel balancePanel_;
+    TableHud hud_;
     engine::RefPtr<engine::EventListenerKeyboard> backKeyListener_;  // while installed
-    bool sideMenuOpen_ = false;
     bool storeOpen_ = false;
     bool accountsClosedForLeaving_ = false;
 
@@ -294,12 +284,7 @@ protected:
     // Per seat for the deal in play: dealt in it, and the stake the player placed (what rebet repeats).
     std::array<bool, kSeatCount> dealtSeat_{};
     std::array<uint64_t, kSeatCount> placedStake_{};
-    // What each hand put on the table in the deal in play (stake and double), and whether its
-    // result was told to the observers.
-    std::array<std::array<uint64_t, 2>, kSeatCount> handStake_{};
-    std::array<std::array<bool, 2>, kSeatCount> handReported_{};
-    bool dealInPlay_ = false;
-    DealObservers observers_;
+    TableDealRecord record_;
     // The hand history, keyboard play and the coach: they reach the table through act(), view()
     // and the deal observers only.
     std::unique_ptr<TableExtras> extras_;

@@ -4,12 +4,13 @@
 #include <vector>
 
 class Card;
+class GameScene;
 class Hand;
 
 // What a player sitting at the table sees, without any sprite: the phase, each seat's stake and
 // hands, the hand under the arrow, the dealer's cards shown, the buttons offered and the balance.
-// GameScene::view() fills one; a benchmark's player, keyboard play or a coach read it and answer
-// through GameScene::act().
+// GameScene::view() fills one (TableView::of); a benchmark's player, keyboard play or a coach read it and
+// answer through GameScene::act().
 struct TableView {
     static constexpr int kSeatCount = 3;
 
@@ -63,6 +64,8 @@ struct TableView {
     const HandView* current() const;
     bool offers(int tag) const;
 
+    // The table as it stands now.
+    static TableView of(const GameScene& table);
     static CardView cardOf(const Card* card);
     // Cards, total and softness of a hand.
     static void fillCards(HandView& view, const Hand& hand);
