@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/GLView.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/storage/UserDefault.h"
@@ -133,12 +134,8 @@ void GameApp::exitSequence() {
     // A table left with stakes standing closes its accounts first: undealt circles are refunded and
     // unfinished hands counted (it empties the circles it refunds, so a table that already closed
     // them on its way out refunds nothing twice).
-    if (Director* director = Director::getInstanceIfCreated()) {
-        if (Scene* running = director->getRunningScene()) {
-            if (auto* table = dynamic_cast<GameScene*>(running->getChildByTag(GameScene::kTag)))
-                table->collectCurrentTimeTableAmount();
-        }
-    }
+    if (Director* director = Director::getInstanceIfCreated())
+        director->getEventDispatcher()->dispatchCustomEvent(kExitEvent);
     AudioEngine::end();
 
     engine::log("is there call back in app degelate start");

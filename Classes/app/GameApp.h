@@ -10,6 +10,9 @@
 // destructor runs the exit sequence.
 class GameApp : public engine::Application {
 public:
+    // The engine custom event the exit sequence announces first: a running table closes its
+    // accounts when it hears it.
+    static constexpr const char* kExitEvent = "game_exit";
     GameApp();
     ~GameApp() override;
 

@@ -13,6 +13,7 @@
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
@@ -122,7 +123,26 @@ bool Lobby::init() {
     bonusTimer_ = BonusTimer::getInstance();
     backPressCount_ = 0;
     createComponent();
+    listenForAnnouncements();
     return true;
+}
+
+void Lobby::listenForAnnouncements() {
+    EventDispatcher* events = getEventDispatcher();
+    // The coins fly in when the hourly bonus reaches the balance.
+    events->addEventListenerWithSceneGraphPriority(
+        EventListenerCustom::create(
+            DataModel::kBalanceChangedEvent,
+            [this](EventCustom* event) {
+                const auto* change = static_cast<const BalanceChange*>(event->getUserData());
+                if (change && change->credit() && change->reason == BalanceReason::HourlyBonus)
+                    horulyBonusCollectAnimation();
+            }),
+        this);
+    events->addEventListenerWithSceneGraphPriority(
+        EventListenerCustom::create(NDKManager::kFacebookLoggedInEvent,
+                                    [this](EventCustom*) { openInviteFriendsPopup(); }),
+        this);
 }
 
 void Lobby::addPlists() {
@@ -333,7 +353,6 @@ void Lobby::menuCloseCallback(Ref* sender) {
 void Lobby::collectHourlyBonus() {
     if (!timerLabel_ || timerLabel_->getTag() != kBonusReady) return;
     GameManager::sharedGameManager()->playEffectSound("BlackJackCoinSound.mp3");
-    horulyBonusCollectAnimation();
     timerLabel_->setVisible(true);
     timerLabel_->setTag(kBonusCounting);
     bonusTimer_->setTime(BonusTimerKeys::kHourlyBonusStart, Clock::instance().unixTime());
@@ -434,7 +453,9 @@ void Lobby::openSettingMenuLayer() {
 }
 
 void Lobby::openUserStatsLayer() {
-    addPopup(UserStats::create());
+    UserStats* stats = UserStats::create();
+    if (stats) stats->setOnClosed([this] { setKeyBackEnable(true); });
+    addPopup(stats);
 }
 
 void Lobby::showAndroidAppRatingPopUp() {

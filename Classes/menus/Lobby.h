@@ -89,6 +89,8 @@ public:
     void receiptVerificationEnded() override;
 
 protected:
+    // The hourly bonus's credit flies the coins in; a Facebook login opens the invite popup.
+    void listenForAnnouncements();
     Lobby() = default;
     ~Lobby() override;
 

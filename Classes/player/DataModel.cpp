@@ -21,7 +21,6 @@
 #include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "services/AppAnalyticsHandler.h"
-#include "table/GameScene.h"
 
 using namespace engine;
 using popup_parts::imageOrStandIn;
@@ -402,20 +401,15 @@ void DataModel::menuCB(Ref* sender) {
             updateUserTotalAmount(static_cast<uint64_t>(prize), kAddAmount, BalanceReason::Milestone);
             UserDefaultsClass::getInstance()->updateUserDailyChallgesRecord(15, prize);
         }
+        // At the table the balance counts up by the prize, as after a win: the table hears the credit.
         popup->removeFromParent();
-        // At the table the balance counts up by the prize, as after a win.
-        auto* table = atTable ? dynamic_cast<GameScene*>(scene->getChildByTag(kTableTag)) : nullptr;
-        if (table && prize > 0) table->coinsIncrementAnimation(static_cast<uint64_t>(prize));
     } else if (button->getTag() == kThanksButtonTag) {
         UserDefault* store = UserDefault::getInstance();
         int arrears = UserDefaultsKeys::kArrearsCoins.read(store);
         if (arrears > 0)
             updateUserTotalAmount(static_cast<uint64_t>(arrears), kAddAmount, BalanceReason::Arrears);
-        if (atTable) {
-            if (auto* table = dynamic_cast<GameScene*>(scene->getChildByTag(kTableTag)); table && arrears > 0)
-                table->coinsIncrementAnimation(static_cast<uint64_t>(arrears));
-            manager->playEffectSound("collectCoins.mp3");
-        }
+        // At the table the balance counts the arrears up: the table hears the credit.
+        if (atTable) manager->playEffectSound("collectCoins.mp3");
         UserDefaultsKeys::kArrearsCoins.write(0, store);
         closePopup(button, kArearsPopupTag);
     }

@@ -12,7 +12,6 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
-#include "menus/BackKeyScreen.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
 #include "player/StoredKeys.h"
@@ -155,6 +154,7 @@ void UserStats::menuCB(Ref* sender) {
 }
 
 void UserStats::removePopUp() {
-    back_key::enableOnParent(this, false);
+    // The screen that opened the popup turns its back key on again.
+    if (closed_) closed_();
     removeFromParent();
 }

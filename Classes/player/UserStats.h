@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/nodes/LayerColor.h"
 
@@ -26,8 +28,11 @@ public:
     void menuCB(engine::Ref* sender);
     // Gives the lobby its back key back when it is the parent, then leaves it.
     void removePopUp();
+    // Runs when the popup closes (before it leaves its parent): the opener's back key comes back.
+    void setOnClosed(std::function<void()> closed) { closed_ = std::move(closed); }
 
 private:
+    std::function<void()> closed_;
     UserStats() = default;
     void createComponent();
     void showResetDisabled();

@@ -11,12 +11,12 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/LoadingBar.h"
-#include "menus/Lobby.h"
 #include "player/DaliyChallengeTasks.h"
 #include "player/DataModel.h"
 #include "player/GameShutdown.h"
@@ -190,9 +190,8 @@ void NDKManager::fbInviteSendSucessfully(Node*, const Value& params) {
 
 void NDKManager::FacebookLoginSucessfully(Node*, const Value&) {
     AppAnalyticsHandler::getInstance()->setlogged_as(1);
-    if (Scene* scene = Director::getInstance()->getRunningScene())
-        if (auto* lobby = dynamic_cast<Lobby*>(scene->getChildByTag(Lobby::kTag)))
-            lobby->openInviteFriendsPopup();
+    // A running lobby hears it and opens its invite popup.
+    Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kFacebookLoggedInEvent);
 }
 
 void NDKManager::UserFacebookFriendsList(Node*, const Value& params) {

@@ -12,6 +12,8 @@
 // before any message arrives.
 class NDKManager : public engine::Node {
 public:
+    // The engine custom event announced when the Java side reports a Facebook login.
+    static constexpr const char* kFacebookLoggedInEvent = "facebook_logged_in";
     static constexpr int kTag = 10008;
     static constexpr int kTaskBannerTag = 115;
     static constexpr const char* kSelectorGroup = "NDKManagerSelectors";

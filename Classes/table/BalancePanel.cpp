@@ -51,6 +51,9 @@ void BalancePanel::build(Layer* table, int buyTag, const Tapped& buyTapped) {
         buy->setPosition(panelSize.width * 0.86f, panelSize.height * 0.42f);
         buy->setTag(buyTag);
         buyMenu->addChild(buy);
+        // However long the balance grows, it stays in its well, clear of BUY.
+        room_ = 2 * (buy->getBoundingBox().getMinX() - well.x) - 8;
+        if (label_) label_->setFitWidth(room_ / label_->getScaleX());
     }
 }
 
@@ -89,4 +92,5 @@ void BalancePanel::refresh() {
         shrunk_ = true;
         label_->setScale(label_->getScale() * kShrunkScale);
     }
+    if (room_ > 0) label_->setFitWidth(room_ / label_->getScaleX());
 }

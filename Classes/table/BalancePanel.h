@@ -35,4 +35,5 @@ private:
     engine::Label* label_ = nullptr;  // on the panel
     CoinCountUp counter_;
     bool shrunk_ = false;
+    float room_ = 0;  // the width the balance may take on its panel
 };

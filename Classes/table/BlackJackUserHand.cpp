@@ -207,12 +207,10 @@ void BlackJackUserHand::splitModeActiveForCurrentDeck(int seatIndex, Continuatio
     firstHand_->setDrawChipsPosition(Vec2(firstCard.x, firstCard.y - cardHeight / 2 + 0.4f * chip));
 
     if (moved) {
-        moved->splitCardMoveAnimation(secondCard, [this, stake, cardWidth] {
+        moved->splitCardMoveAnimation(secondCard, [this, cardWidth] {
             Vec2 position = secondHand_->getCardPosition();
             position.x -= cardWidth / 2;
             secondHand_->setCardPosition(position);
-            secondHand_->addChipsOnBoardDoubleSplitInsuranceWin(UserHand::kChipsSplit, stake,
-                                                                secondHand_->getDrawChipsPosition());
         });
     }
     auto firstLanded = [this, stake, cardWidth, continuation] {
@@ -224,14 +222,17 @@ void BlackJackUserHand::splitModeActiveForCurrentDeck(int seatIndex, Continuatio
         setPositionOfUserHandScore(kCTypeFirstHand, Vec2::ZERO, false);
         setPositionOfUserHandScore(kCTypeSecondHand, Vec2::ZERO, false);
         secondHand_->setIsWorking(true);
-        if (!DataModel::sharedDataModel()->updateUserTotalAmount(stake, DataModel::kSubtractAmount,
-                                                                 BalanceReason::Stake)) {
+        // The split stake is paid first; only a paid stake shows its chips on the second hand.
+        if (DataModel::sharedDataModel()->updateUserTotalAmount(stake, DataModel::kSubtractAmount,
+                                                                BalanceReason::Stake)) {
+            secondHand_->addChipsOnBoardDoubleSplitInsuranceWin(UserHand::kChipsSplit, stake,
+                                                                secondHand_->getDrawChipsPosition());
+        } else {
             // The split stake could not be paid: the second hand plays for nothing.
             log("BlackJackUserHand: split stake %llu refused by the balance",
                 static_cast<unsigned long long>(stake));
             secondHand_->setBetAmount(0);
             secondHand_->setTotalAmountOfBet(0);
-            secondHand_->removeOfBetChipsOnBard(UserHand::kRemoveChips);
         }
         firstHand_->setTotalAmountOfBet(stake);
         showSumOfStakes(firstHand_, secondHand_);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "app/GameApp.h"
 #include "app/GameManager.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
@@ -96,10 +97,32 @@ bool GameScene::init() {
     if (!initializeComponents()) return false;
 
     hud_.claimTouchesOnTheFelt(this);
+    listenForAnnouncements();
     setKeyBackEnable(true);
     extras_ = std::make_unique<TableExtras>(*this);
     addDealObserver(extras_->observer());
     return true;
+}
+
+void GameScene::listenForAnnouncements() {
+    EventDispatcher* events = getEventDispatcher();
+    // Prizes collected from the shared popups count the balance up, as after a win.
+    events->addEventListenerWithSceneGraphPriority(
+        EventListenerCustom::create(
+            DataModel::kBalanceChangedEvent,
+            [this](EventCustom* event) {
+                const auto* change = static_cast<const BalanceChange*>(event->getUserData());
+                if (change && change->credit() &&
+                    (change->reason == BalanceReason::Milestone || change->reason == BalanceReason::Arrears))
+                    coinsIncrementAnimation(change->amount());
+            }),
+        this);
+    // The game exits while the table is open: its accounts close first.
+    events->addEventListenerWithSceneGraphPriority(
+        EventListenerCustom::create(
+            GameApp::kExitEvent,
+            [this](EventCustom*) { collectCurrentTimeTableAmount(DealObserver::Interruption::Exit); }),
+        this);
 }
 
 bool GameScene::initializeComponents() {
@@ -769,9 +792,11 @@ void GameScene::clickOnSurrenderBtn() {
     UserHand* hand = isInPlay(first) ? first : second;
     const int handIndex = hand == first ? 0 : 1;
     record_.actionTaken(seatIndex, handIndex, kSurrenderButton, 0);
-    const Vec2 target = dealer_->convertToNodeSpace(hand->convertToWorldSpace(hand->getDrawChipsPosition()));
-    dealer_->chipMoveAfterSurrenderTap(hand->getBetAmount() / 2, target);
+    const uint64_t returned = hand->getBetAmount() / 2;
+    // Half the stake comes back first; the dealer then pushes its chips to the hand.
     hand->setPositionOfHandStatusBG(kCardStatusSurrender, 0, 0, false);
+    const Vec2 target = dealer_->convertToNodeSpace(hand->convertToWorldSpace(hand->getDrawChipsPosition()));
+    dealer_->chipMoveAfterSurrenderTap(returned, target);
     record_.handSettled(seatIndex, handIndex, *hand, 0);
     seat->checkBetAmountAndWinningAmount(hand->getTotalAmountOfBet(), false);
     if (Label* label = first->getBetLabel())
@@ -802,13 +827,15 @@ void GameScene::settleSeats(int dealerTotal, bool dealerPlayed, bool payInsuranc
             UserHand* first = seats_[i]->getFirstHand();
             if (first->getInsuranceChoice() != 1) continue;
             // Insurance cost half the stake (rounded down) and pays 2:1 on it: three times its cost.
-            const uint64_t amount = HandRules::insurancePayout(first->getBetAmount());
-            first->addChipsOnBoardDoubleSplitInsuranceWin(UserHand::kChipsWin, amount,
-                                                          first->getDrawChipsPosition());
-            insurance += amount;
-            insured[i] = amount;
+            insured[i] = HandRules::insurancePayout(first->getBetAmount());
+            insurance += insured[i];
         }
+        // The insurance is paid in one credit; the chips beside each insured hand show its part.
         dataModel()->updateUserTotalAmount(insurance, DataModel::kAddAmount, BalanceReason::Insurance);
+        for (int i = 0; i < kSeatCount; ++i)
+            if (insured[i] != 0)
+                seats_[i]->getFirstHand()->addChipsOnBoardDoubleSplitInsuranceWin(
+                    UserHand::kChipsWin, insured[i], seats_[i]->getFirstHand()->getDrawChipsPosition());
         dealer_->showStatusOfHand(kCardStatusBlackjack);
     }
     for (int i = 0; i < kSeatCount; ++i) {

@@ -234,6 +234,9 @@ protected:
     ~GameScene() override;
 
     bool initializeComponents();
+    // The table counts up prizes collected from the shared popups and closes its accounts when the
+    // game exits, both on announcements.
+    void listenForAnnouncements();
 
     int firstSeatInPlay() const;
     int firstSeatWithFirstHandInPlay(int after) const;

@@ -84,12 +84,14 @@ void TableHud::build(Layer* table, int tableKind, const Tapped& tapped) {
             std::snprintf(text, sizeof text, "MIN  $%d\nMAX  $%lld", 10, 1000LL);
         else if (tableKind == 2)
             std::snprintf(text, sizeof text, "MIN  $%d\nMAX  $%lld", 50, 5000LL);
-        else
-            std::snprintf(text, sizeof text, "MIN  $%d\nMAX  $", 100);
+        else  // the no-limit table says so, as its card in the table selection does
+            std::snprintf(text, sizeof text, "MIN  $%d\nNO MAX", 100);
         const Size barSize = bar->getContentSize();
         if (Label* limits = manager->createLabelAndSetPosition(
-                text, kFont, 30, Color3B::WHITE, Vec2(barSize.width / 2, barSize.height / 2), -1, -1))
+                text, kFont, 30, Color3B::WHITE, Vec2(barSize.width / 2, barSize.height / 2), -1, -1)) {
+            limits->setFitWidth(barSize.width * 0.9f / limits->getScaleX());
             bar->addChild(limits);
+        }
     }
 }
 

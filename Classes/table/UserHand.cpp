@@ -148,6 +148,32 @@ std::vector<Sprite*> UserHand::getInsuranceChips() const {
     return pointers(insuranceChips_);
 }
 
+bool UserHand::payInsurance() {
+    const uint64_t cost = HandRules::insuranceCost(ledger_.stake);
+    if (!DataModel::sharedDataModel()->updateUserTotalAmount(cost, DataModel::kSubtractAmount,
+                                                             BalanceReason::Insurance)) {
+        refuseInsurance();
+        return false;
+    }
+    ledger_.insuranceChoice = 1;
+    return true;
+}
+
+bool UserHand::payEvenMoney() {
+    if (!DataModel::sharedDataModel()->updateUserTotalAmount(ledger_.stake, DataModel::kSubtractAmount,
+                                                             BalanceReason::EvenMoney)) {
+        refuseInsurance();
+        return false;
+    }
+    ledger_.takeEvenMoney();
+    return true;
+}
+
+void UserHand::refuseInsurance() {
+    ledger_.insuranceChoice = 2;
+    showNoteBox(kNoBalanceNote);
+}
+
 void UserHand::creditBalance(uint64_t amount) {
     if (amount > 0)
         DataModel::sharedDataModel()->updateUserTotalAmount(amount, DataModel::kAddAmount,
@@ -196,10 +222,11 @@ void UserHand::addBetChipsOnBard(uint64_t amount, const Vec2& position) {
 void UserHand::addChipsOnBoardDoubleSplitInsuranceWin(int kind, uint64_t amount, const Vec2& position) {
     (void)position;
     GameManager* manager = GameManager::sharedGameManager();
-    DataModel* data = DataModel::sharedDataModel();
     const float besideStake = 0.87f * piece_layout::chipSize().width;
     switch (kind) {
         case kChipsDouble:
+            // The double was laid: its stake counts in a push even when the bust leaves no chips.
+            ledger_.doubled = true;
             if (getStatus() == kCardStatusBust) return;
             drawChipStack(amount, Vec2(drawChipsPosition_.x - besideStake, drawChipsPosition_.y),
                           doubleChips_);
@@ -213,24 +240,16 @@ void UserHand::addChipsOnBoardDoubleSplitInsuranceWin(int kind, uint64_t amount,
             recordDaily(3, amount);
             drawChipStack(amount, Vec2(drawChipsPosition_.x + besideStake, drawChipsPosition_.y), winChips_);
             break;
-        case kChipsEvenMoney:
-            if (!data->updateUserTotalAmount(ledger_.stake, DataModel::kSubtractAmount,
-                                             BalanceReason::EvenMoney)) {
-                ledger_.insuranceChoice = 2;
-                showNoteBox(kNoBalanceNote);
-                return;
-            }
-            drawChipStack(ledger_.stake, Vec2(drawChipsPosition_.x + besideStake, drawChipsPosition_.y),
-                          winChips_);
-            ledger_.takeEvenMoney();
+        case kChipsEvenMoney: {
+            // The coins move first; the chips show what was laid.
+            const uint64_t laid = ledger_.stake;
+            if (!payEvenMoney()) return;
+            drawChipStack(laid, Vec2(drawChipsPosition_.x + besideStake, drawChipsPosition_.y), winChips_);
             break;
+        }
         case kChipsInsurance: {
             const uint64_t cost = HandRules::insuranceCost(ledger_.stake);
-            if (!data->updateUserTotalAmount(cost, DataModel::kSubtractAmount, BalanceReason::Insurance)) {
-                ledger_.insuranceChoice = 2;
-                showNoteBox(kNoBalanceNote);
-                return;
-            }
+            if (!payInsurance()) return;
             const Vec2 circle = betCircle_ ? betCircle_->getPosition() : drawChipsPosition_;
             const float circleWidth = widthOf(betCircle_);
             const float middle = Director::getInstance()->getVisibleSize().width / 2;
@@ -240,7 +259,6 @@ void UserHand::addChipsOnBoardDoubleSplitInsuranceWin(int kind, uint64_t amount,
             else if (circle.x < middle)
                 at.x += circleWidth;
             drawChipStack(cost, at, insuranceChips_);
-            ledger_.insuranceChoice = 1;
             break;
         }
         default:
@@ -252,101 +270,126 @@ void UserHand::addChipsOnBoardDoubleSplitInsuranceWin(int kind, uint64_t amount,
 void UserHand::setPositionOfHandStatusBG(int status, int dealerStatus, int dealerTotal, bool flag) {
     (void)flag;
     const RefPtr<Ref> keepAlive(this);  // a credit can open popups that rebuild the table
-    GameManager* manager = GameManager::sharedGameManager();
-    SeatAnalytics* analytics = SeatAnalytics::getInstance();
-    UserDefaultsClass* records = UserDefaultsClass::getInstance();
     ledger_.status = getStatus();
-    ledger_.doubled = hasDoubleChips();
-
     const uint64_t atStakeBefore = ledger_.atStake;
+    // Each step moves its coins and keeps its records first; its pictures and sounds follow.
     const HandLedger::Step result = ledger_.applyStatus(status);
     if (result.statusSet) {
-        statusBox_->setTag(status);
-        const float w = manager->getCardWidth();
-        const float boxWidth = widthOf(statusBox_);
-        if (!cardSprites_.empty()) {
-            if (drawChipsPosition_.x < Director::getInstance()->getVisibleSize().width / 2) {
-                const DrawCard* last = cardSprites_.back().get();
-                statusBox_->setPosition(last->getPositionX() + w / 2 + 0.45f * boxWidth,
-                                        last->getPositionY());
-            } else {
-                const DrawCard* first = cardSprites_.front().get();
-                statusBox_->setPosition(first->getPositionX() - w / 2 - 0.45f * boxWidth,
-                                        first->getPositionY());
-            }
-        } else {
-            statusBox_->setPosition(drawChipsPosition_);
-        }
-        statusBox_->setVisible(true);
-        piece_layout::keepStatusBoxClear(this);
-        switch (status) {
-            case kCardStatusBlackjack:
-                statusLabel_->setString("BLACKJACK");
-                analytics->updateBlackJackWin();
-                DataModel::sharedDataModel()->setDealBlackjackCount(
-                    DataModel::sharedDataModel()->getDealBlackjackCount() + 1);
-                records->updateUserDailyChallgesRecord(12, 0);
-                manager->playEffectSound("bkj_on_win.mp3");
-                break;
-            case kCardStatusBust:
-                statusLabel_->setString("BUST");
-                removeOfBetChipsOnBard(kRemoveChips);
-                removeOfDoubleBetChipOnBoard();
-                if (betBox_) betBox_->setVisible(false);
-                analytics->updateTotalGamesLose();
-                manager->playEffectSound("bkj_on_bust.mp3");
-                break;
-            case kCardStatusPush:
-                statusLabel_->setString("PUSH");
-                creditBalance(result.credit);
-                analytics->updateTotalGamesWin();
-                analytics->updateTotalWinAmount(ledger_.atStake);
-                manager->playEffectSound("bkj_on_push.mp3");
-                break;
-            case kCardStatusWin:
-                statusLabel_->setString("WIN");
-                addChipsOnBoardDoubleSplitInsuranceWin(kChipsWin, result.winnings, drawChipsPosition_);
-                analytics->updateTotalWinAmount(atStakeBefore);
-                analytics->updateTotalGamesWin();
-                creditBalance(result.credit);
-                manager->playEffectSound("bkj_on_win.mp3");
-                if (ledger_.insuranceChoice == 1) records->updateUserStatsRecord(9);
-                if (hasDoubleChips()) records->updateUserStatsRecord(8);
-                break;
-            case kCardStatusLose:
-                statusLabel_->setString("LOSE");
-                statusBox_->setVisible(false);
-                removeOfBetChipsOnBard(kRemoveChips);
-                removeOfDoubleBetChipOnBoard();
-                if (betBox_) betBox_->setVisible(false);
-                analytics->updateTotalGamesLose();
-                manager->playEffectSound("bkj_on_loss.mp3");
-                break;
-            case kCardStatusSurrender:
-                statusLabel_->setString("SURRENDER");
-                chipMoveAfterSurrenderTap();
-                creditBalance(result.credit);
-                analytics->updateTotalGamesLose();
-                break;
-            default:
-                break;
-        }
+        settleStatus(status, result, atStakeBefore);
+        showStatus(status, result);
     }
-
     const HandLedger::Step payment = ledger_.payBlackjack(dealerStatus, dealerTotal);
     if (dealerTotal > 0) {
-        if (payment.blackjackPush) {
+        settleBlackjack(payment);
+        if (payment.blackjackPush)
             statusLabel_->setString("PUSH");
-            creditBalance(payment.credit);
-            analytics->updateTotalWinAmount(ledger_.atStake);
-        } else {
+        else
             addChipsOnBoardDoubleSplitInsuranceWin(kChipsWin, payment.winnings, drawChipsPosition_);
-            analytics->updateTotalWinAmount(payment.winnings);
-            creditBalance(payment.credit);
-            records->updateUserStatsRecord(7);
-        }
-        analytics->updateTotalGamesWin();
     }
+}
+
+void UserHand::settleStatus(int status, const HandLedger::Step& result, uint64_t atStakeBefore) {
+    SeatAnalytics* analytics = SeatAnalytics::getInstance();
+    UserDefaultsClass* records = UserDefaultsClass::getInstance();
+    switch (status) {
+        case kCardStatusBlackjack:
+            analytics->updateBlackJackWin();
+            DataModel::sharedDataModel()->setDealBlackjackCount(
+                DataModel::sharedDataModel()->getDealBlackjackCount() + 1);
+            records->updateUserDailyChallgesRecord(12, 0);
+            break;
+        case kCardStatusBust:
+        case kCardStatusLose:
+            analytics->updateTotalGamesLose();
+            break;
+        case kCardStatusPush:
+            creditBalance(result.credit);
+            analytics->updateTotalGamesWin();
+            analytics->updateTotalWinAmount(ledger_.atStake);
+            break;
+        case kCardStatusWin:
+            analytics->updateTotalWinAmount(atStakeBefore);
+            analytics->updateTotalGamesWin();
+            creditBalance(result.credit);
+            if (ledger_.insuranceChoice == 1) records->updateUserStatsRecord(9);
+            if (ledger_.doubled) records->updateUserStatsRecord(8);
+            break;
+        case kCardStatusSurrender:
+            creditBalance(result.credit);
+            analytics->updateTotalGamesLose();
+            break;
+        default:
+            break;
+    }
+}
+
+void UserHand::showStatus(int status, const HandLedger::Step& result) {
+    GameManager* manager = GameManager::sharedGameManager();
+    statusBox_->setTag(status);
+    const float w = manager->getCardWidth();
+    const float boxWidth = widthOf(statusBox_);
+    if (!cardSprites_.empty()) {
+        if (drawChipsPosition_.x < Director::getInstance()->getVisibleSize().width / 2) {
+            const DrawCard* last = cardSprites_.back().get();
+            statusBox_->setPosition(last->getPositionX() + w / 2 + 0.45f * boxWidth, last->getPositionY());
+        } else {
+            const DrawCard* first = cardSprites_.front().get();
+            statusBox_->setPosition(first->getPositionX() - w / 2 - 0.45f * boxWidth, first->getPositionY());
+        }
+    } else {
+        statusBox_->setPosition(drawChipsPosition_);
+    }
+    statusBox_->setVisible(true);
+    piece_layout::keepStatusBoxClear(this);
+    switch (status) {
+        case kCardStatusBlackjack:
+            statusLabel_->setString("BLACKJACK");
+            manager->playEffectSound("bkj_on_win.mp3");
+            break;
+        case kCardStatusBust:
+            statusLabel_->setString("BUST");
+            removeOfBetChipsOnBard(kRemoveChips);
+            removeOfDoubleBetChipOnBoard();
+            if (betBox_) betBox_->setVisible(false);
+            manager->playEffectSound("bkj_on_bust.mp3");
+            break;
+        case kCardStatusPush:
+            statusLabel_->setString("PUSH");
+            manager->playEffectSound("bkj_on_push.mp3");
+            break;
+        case kCardStatusWin:
+            statusLabel_->setString("WIN");
+            addChipsOnBoardDoubleSplitInsuranceWin(kChipsWin, result.winnings, drawChipsPosition_);
+            manager->playEffectSound("bkj_on_win.mp3");
+            break;
+        case kCardStatusLose:
+            statusLabel_->setString("LOSE");
+            statusBox_->setVisible(false);
+            removeOfBetChipsOnBard(kRemoveChips);
+            removeOfDoubleBetChipOnBoard();
+            if (betBox_) betBox_->setVisible(false);
+            manager->playEffectSound("bkj_on_loss.mp3");
+            break;
+        case kCardStatusSurrender:
+            statusLabel_->setString("SURRENDER");
+            chipMoveAfterSurrenderTap();
+            break;
+        default:
+            break;
+    }
+}
+
+void UserHand::settleBlackjack(const HandLedger::Step& payment) {
+    SeatAnalytics* analytics = SeatAnalytics::getInstance();
+    if (payment.blackjackPush) {
+        creditBalance(payment.credit);
+        analytics->updateTotalWinAmount(ledger_.atStake);
+    } else {
+        analytics->updateTotalWinAmount(payment.winnings);
+        creditBalance(payment.credit);
+        UserDefaultsClass::getInstance()->updateUserStatsRecord(7);
+    }
+    analytics->updateTotalGamesWin();
 }
 
 void UserHand::removeOfBetChipsOnBard(uint64_t mode) {

@@ -125,6 +125,17 @@ protected:
 
     // Greedy stack for amount from start upwards into list (at most 16 chips).
     void drawChipStack(uint64_t amount, engine::Vec2 start, ChipList& list);
+    // The money of the hand: each moves its coins through DataModel once and keeps them in the
+    // ledger; the chips are drawn afterwards from what moved.
+    // Insurance (half the stake) or even money (the stake again): false when the balance cannot
+    // pay, and the hand declines with the note.
+    bool payInsurance();
+    bool payEvenMoney();
+    void refuseInsurance();
+    // The result's coins and records, then its status box, chips and sound.
+    void settleStatus(int status, const HandLedger::Step& result, uint64_t atStakeBefore);
+    void showStatus(int status, const HandLedger::Step& result);
+    void settleBlackjack(const HandLedger::Step& payment);
     static std::vector<engine::Sprite*> pointers(const ChipList& list) { return {list.begin(), list.end()}; }
     void creditBalance(uint64_t amount);
 

@@ -356,3 +356,17 @@ TEST_F(GameSceneRecordTest, ActTwiceWithinATapsWaitRunsOneHandler) {
     EXPECT_EQ(view.current()->status, kCardStatusNone);
     EXPECT_TRUE(view.offers(kStandButton));
 }
+
+// The exit sequence announces itself; the running table hears it and closes its accounts: the
+// stake on a circle never dealt goes back, and the record says the deal ended so.
+TEST_F(GameSceneRecordTest, TheGameExitingClosesTheRunningTablesAccounts) {
+    openTable(5000);
+    DealRecorder record;
+    table->addDealObserver(&record);
+    tapCircle(1, 2);
+    ASSERT_EQ(balance(), 4980u);
+    GameApp::exitSequence();
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("total_chips"), "5000");
+    EXPECT_EQ(record.steps, std::vector<std::string>({"interrupted 3 20"}));
+    table->removeDealObserver(&record);
+}
