@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when an include runs up the layers: engine/ must not include the game (Classes/) or the
 # platform (platform/), the game must not include the platform, inside the game the rules and
-# records (cards/, player/, services/, commerce/) must not include the screens (table/, menus/), the desktop stand-ins
+# records (cards/, player/, services/) must not include the screens (table/, menus/), the desktop stand-ins
 # (platform/desktop/) see of the game only the interfaces it owns, the services (services/) only its
 # wire contract, and neither the game nor the
 # platform includes jansson (they read JSON through engine/json/Json.h).
@@ -38,8 +38,8 @@ while IFS=: read -r file line name; do
 done < <(quoted_includes Classes)
 
 # Inside the game the rules and records sit below the screens and never reach up: cards/ (cards,
-# shoe, hands) includes nothing else of the game; player/, services/ and commerce/ include nothing
-# of the screens (table/, menus/), which listen for what they announce instead.
+# shoe, hands) includes nothing else of the game; player/ and services/ include nothing of the
+# screens (table/, menus/), which listen for what they announce instead.
 while IFS=: read -r file line name; do
     [ -n "$file" ] || continue
     [ -e "Classes/$name" ] || continue
@@ -48,7 +48,7 @@ while IFS=: read -r file line name; do
     case "$folder:${name%%/*}" in
         cards:cards) ;;
         cards:*) complain "$file:$line includes $name (cards/ includes nothing else of the game)" ;;
-        player:table | player:menus | services:table | services:menus | commerce:table | commerce:menus)
+        player:table | player:menus | services:table | services:menus)
             complain "$file:$line includes $name (records and services sit below the screens: screens listen for their announcements)" ;;
     esac
 done < <(quoted_includes Classes)

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/GameManager.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"
@@ -55,6 +57,20 @@ void BalancePanel::build(Layer* table, int buyTag, const Tapped& buyTapped) {
         room_ = 2 * (buy->getBoundingBox().getMinX() - well.x) - 8;
         if (label_) label_->setFitWidth(room_ / label_->getScaleX());
     }
+}
+
+void BalancePanel::countUpCollectedPrizes() {
+    if (!table_) return;
+    table_->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        EventListenerCustom::create(
+            DataModel::kBalanceChangedEvent,
+            [this](EventCustom* event) {
+                const auto* change = static_cast<const BalanceChange*>(event->getUserData());
+                if (change && change->credit() &&
+                    (change->reason == BalanceReason::Milestone || change->reason == BalanceReason::Arrears))
+                    countUp(change->amount());
+            }),
+        table_);
 }
 
 void BalancePanel::countUp(uint64_t amount) {

@@ -19,6 +19,9 @@ public:
 
     // Adds the panel (z 6) to the table; the buy-chips button (tag buyTag) calls buyTapped.
     void build(engine::Layer* table, int buyTag, const Tapped& buyTapped);
+    // Prizes collected from the shared popups (milestone, arrears) count the label up, as after a
+    // win: the panel hears their credit on the table while it runs.
+    void countUpCollectedPrizes();
     // Shows the balance now and refreshes it every half second from then on.
     void startRefresh();
     // Shows the balance (not while a count-up runs); a long amount shrinks the label once.

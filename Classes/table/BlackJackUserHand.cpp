@@ -319,6 +319,12 @@ void BlackJackUserHand::checkBetAmountAndWinningAmount(uint64_t amount, bool isB
     }
 }
 
+bool BlackJackUserHand::hasPair() const {
+    if (firstHand_->getCardCount() < 2) return false;
+    return firstHand_->getCard(0)->getCardValueAccordingToCardoriaRules() ==
+           firstHand_->getCard(1)->getCardValueAccordingToCardoriaRules();
+}
+
 bool BlackJackUserHand::getcurrentHandWorking() const {
     return secondHand_->getIsWorking() || firstHand_->getIsWorking();
 }

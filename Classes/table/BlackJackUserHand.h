@@ -69,6 +69,8 @@ public:
     void checkBetAmountAndWinningAmount(uint64_t amount, bool isBet);
     // Either hand in play.
     bool getcurrentHandWorking() const;
+    // The first hand holds two cards of one count (a pair that may be split).
+    bool hasPair() const;
     void setTouchEnabledForBetAmountBG(bool enabled);
     // Sweeps both hands' cards to collectorSprite; continuation(clearedCount) once all landed (at
     // once when the first hand shows no card).

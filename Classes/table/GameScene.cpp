@@ -32,6 +32,7 @@
 #include "table/HandTypes.h"
 #include "table/PieceLayout.h"
 #include "table/SeatAnalytics.h"
+#include "table/TableActions.h"
 #include "table/TableExtras.h"
 #include "table/UserHand.h"
 
@@ -97,6 +98,7 @@ bool GameScene::init() {
     if (!initializeComponents()) return false;
 
     hud_.claimTouchesOnTheFelt(this);
+    balancePanel_.countUpCollectedPrizes();
     listenForAnnouncements();
     setKeyBackEnable(true);
     extras_ = std::make_unique<TableExtras>(*this);
@@ -106,17 +108,6 @@ bool GameScene::init() {
 
 void GameScene::listenForAnnouncements() {
     EventDispatcher* events = getEventDispatcher();
-    // Prizes collected from the shared popups count the balance up, as after a win.
-    events->addEventListenerWithSceneGraphPriority(
-        EventListenerCustom::create(
-            DataModel::kBalanceChangedEvent,
-            [this](EventCustom* event) {
-                const auto* change = static_cast<const BalanceChange*>(event->getUserData());
-                if (change && change->credit() &&
-                    (change->reason == BalanceReason::Milestone || change->reason == BalanceReason::Arrears))
-                    coinsIncrementAnimation(change->amount());
-            }),
-        this);
     // The game exits while the table is open: its accounts close first.
     events->addEventListenerWithSceneGraphPriority(
         EventListenerCustom::create(
@@ -159,17 +150,6 @@ bool GameScene::initializeComponents() {
 
 // --- seats and geometry ---
 
-void GameScene::setPositionOfArrow(const Vec2& position) {
-    if (!furniture_.arrow) return;
-    std::vector<UserHand*> hands;
-    for (BlackJackUserHand* seat : seats_) {
-        hands.push_back(seat->getFirstHand());
-        hands.push_back(seat->getSecondHand());
-    }
-    piece_layout::pointArrowAt(furniture_.arrow, position, manager()->getCardHeight(), hands);
-    furniture_.arrow->setVisible(true);
-}
-
 void GameScene::resetPositionOfCardAfterPlayedGame() {
     dealer_->setCardPosition(TableFurniture::dealerHome());
     for (int i = 0; i < kSeatCount; ++i)
@@ -194,13 +174,6 @@ UserHand* GameScene::getCurrentHand() const {
     if (seat < 0) return nullptr;
     UserHand* first = seats_[seat]->getFirstHand();
     return isInPlay(first) ? first : seats_[seat]->getSecondHand();
-}
-
-bool GameScene::hasPair(BlackJackUserHand* seat) const {
-    UserHand* first = seat->getFirstHand();
-    if (first->getCardCount() < 2) return false;
-    return first->getCard(0)->getCardValueAccordingToCardoriaRules() ==
-           first->getCard(1)->getCardValueAccordingToCardoriaRules();
 }
 
 Card* GameScene::dealFromShoe() {
@@ -263,68 +236,33 @@ GameScene::ActResult GameScene::act(int tag) {
     buttons_.spendWaitingTaps();
     buttons_.hideHint();
     if (tag != kDealButton && tag != kClearBetsButton) playSound("button_tap.mp3");
-    switch (tag) {
-        case kSplitButton:
-            clickOnSplitBtn();
-            break;
-        case kStandButton:
-            if (phase_ == Phase::PlayerTurns && firstSeatInPlay() >= 0) {
-                const int seatIndex = firstSeatInPlay();
-                const int hand = handInPlay(seatIndex);
-                record_.actionTaken(seatIndex, hand, kStandButton, 0);
-            }
-            clickOnStandBtn();
-            break;
-        case kHitButton:
-            clickOnHitBtn();
-            break;
-        case kSurrenderButton:
-            clickOnSurrenderBtn();
-            break;
-        case kDoubleButton:
-            clickOnDoublingDownBtn();
-            break;
-        case kDealButton:
-            clickOnDealBtn(true);
-            break;
-        case kClearBetsButton:
-            clickOnclearDealBtn();
-            break;
-        case kRebetButton:
-            clickOnRepeatDealBtn();
-            break;
-        case kRebetDoubleButton:
-            clickOnRebetDoubleBtn();
-            break;
-        case kNewGameButton:
-            clickOnNewGameBtn();
-            break;
-        case kDeclineButton:
-        case kInsuranceButton:
-        case kEvenMoneyButton:
-            if (clickOnInsuranceBtn(tag == kInsuranceButton ? 1 : tag == kEvenMoneyButton ? 3 : 2))
-                endInsuranceOffer();
-            break;
-        case kDeclineAllButton:
-            if (phase_ == Phase::Insurance)
-                for (int i = 0; i < kSeatCount; ++i) {
-                    UserHand* first = seats_[i]->getFirstHand();
-                    if (!isInPlay(first) || first->getInsuranceChoice() != 0) continue;
-                    const auto offer = first->getBlackjackValue() == 21 ? DealObserver::Offer::EvenMoney
-                                                                        : DealObserver::Offer::Insurance;
-                    record_.insuranceAnswered(i, offer, false, 0);
-                }
-            endInsuranceOffer();
-            break;
-        case kHintButton: {
-            if (UserHand* hand = getCurrentHand()) clickOnHintHelpBtn(hand->getBlackjackValue());
-            break;
-        }
-        default:
-            break;
-    }
+    TableActions::run(*this, tag);
     if (tag != kHintButton) hint_.clear();
     return ActResult::Acted;
+}
+
+void GameScene::standByPlayer() {
+    if (phase_ == Phase::PlayerTurns && firstSeatInPlay() >= 0) {
+        const int seatIndex = firstSeatInPlay();
+        record_.actionTaken(seatIndex, handInPlay(seatIndex), kStandButton, 0);
+    }
+    clickOnStandBtn();
+}
+
+void GameScene::declineAllInsurance() {
+    if (phase_ == Phase::Insurance)
+        for (int i = 0; i < kSeatCount; ++i) {
+            UserHand* first = seats_[i]->getFirstHand();
+            if (!isInPlay(first) || first->getInsuranceChoice() != 0) continue;
+            const auto offer = first->getBlackjackValue() == 21 ? DealObserver::Offer::EvenMoney
+                                                                : DealObserver::Offer::Insurance;
+            record_.insuranceAnswered(i, offer, false, 0);
+        }
+    endInsuranceOffer();
+}
+
+void GameScene::hintForCurrentHand() {
+    if (UserHand* hand = getCurrentHand()) clickOnHintHelpBtn(hand->getBlackjackValue());
 }
 
 // --- betting ---
@@ -529,7 +467,7 @@ void GameScene::beginPlayerTurns() {
     }
     setPositionOfArrow(seats_[current]->getFirstHand()->getCardPosition());
     showMenuItemAfterAddBetOnBoard(kFirstDecisionSet, false);
-    if (hasPair(seats_[current])) showMenuItemAfterAddBetOnBoard(kSplitAllowedSet, false);
+    if (seats_[current]->hasPair()) showMenuItemAfterAddBetOnBoard(kSplitAllowedSet, false);
 }
 
 // --- insurance ---
@@ -621,7 +559,7 @@ void GameScene::showDoubleAndSplitBtnAccToHand(int seatIndex, bool checkSplit) {
         setPositionOfArrow(second->getCardPosition());
     else if (furniture_.arrow)
         furniture_.arrow->setVisible(false);
-    if (checkSplit && hasPair(seat)) showMenuItemAfterAddBetOnBoard(kSplitAllowedSet, false);
+    if (checkSplit && seat->hasPair()) showMenuItemAfterAddBetOnBoard(kSplitAllowedSet, false);
 }
 
 bool GameScene::checkNextUserHandIsBlackJack() {
@@ -964,22 +902,15 @@ bool GameScene::showDealPopup(bool force) {
 }
 
 void GameScene::startDealTimer() {
-    MenuItem* timer = hud_.dealTimerButton();
-    if (!timer) return;
-    timer->setVisible(true);
+    if (!hud_.dealTimerButton()) return;
+    hud_.dealTimerButton()->setVisible(true);
     updateDeal(0);
-    if (timer->isVisible()) schedule([this](float dt) { updateDeal(dt); }, 1.0f, kDealTimerKey);
+    if (hud_.dealTimerButton()->isVisible())
+        schedule([this](float dt) { updateDeal(dt); }, 1.0f, kDealTimerKey);
 }
 
 void GameScene::updateDeal(float) {
-    MenuItem* timer = hud_.dealTimerButton();
-    if (!timer) return;
-    if (std::optional<std::string> left = ZRVDeal::getInstance()->getDealStatus()) {
-        if (auto* label = dynamic_cast<Label*>(timer->getChildByTag(1))) label->setString(*left);
-        return;
-    }
-    timer->setVisible(false);
-    unschedule(kDealTimerKey);
+    if (!hud_.showDealTimeLeft()) unschedule(kDealTimerKey);
 }
 
 Node* GameScene::getDealButton() const {

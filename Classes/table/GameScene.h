@@ -134,7 +134,7 @@ public:
     // Sweeps every card and chip into the collector, then runs the continuation once.
     void loadNewStateOfGame(const std::function<void()>& continuation);
     void resetPositionOfCardAfterPlayedGame();
-    void setPositionOfArrow(const engine::Vec2& position);
+    void setPositionOfArrow(const engine::Vec2& position) { furniture_.pointArrowAt(position, seats_); }
 
     // --- the fifteen action buttons ---
     void showPlayingMenuItem(int tag) { buttons_.setShown(tag, true); }
@@ -163,6 +163,13 @@ public:
     void clickOnSurrenderBtn();
     // 1 insure, 2 decline, 3 even money; true when the insurance offer is over.
     bool clickOnInsuranceBtn(int type);
+    // Ends the insurance offer for every seat that has not answered.
+    void declineAllInsurance();
+    void endInsuranceOffer();
+    // The player stands on the hand under the arrow (told to the record), then clickOnStandBtn.
+    void standByPlayer();
+    // The hint for the hand under the arrow.
+    void hintForCurrentHand();
     void clickOnHintHelpBtn(int total);
     void showHintSignAnimation(int tag) { buttons_.showHint(tag); }
 
@@ -240,7 +247,6 @@ protected:
 
     int firstSeatInPlay() const;
     int firstSeatWithFirstHandInPlay(int after) const;
-    bool hasPair(BlackJackUserHand* seat) const;
     // A biased seat's card of pass 0 or 1: the first of A♠, J♥, Q♦, K♣, the second completing 21.
     Card* biasedCard(BlackJackUserHand* seat, int pass);
     Card* dealFromShoe();
@@ -258,7 +264,6 @@ protected:
     // store opens. Returns whether it refused.
     bool refusedForBalance(BlackJackUserHand* seat);
     void offerInsurance(int seatIndex);
-    void endInsuranceOffer();
     void beginPlayerTurns();
     void finishAllHands();
     // Settles every seat dealt in this deal against the dealer's total and status; pays the

@@ -9,6 +9,7 @@
 #include "engine/nodes/Sprite.h"
 #include "table/BlackJackUserHand.h"
 #include "table/DealerHand.h"
+#include "table/PieceLayout.h"
 #include "table/UserHand.h"
 
 using namespace engine;
@@ -90,6 +91,17 @@ Vec2 TableFurniture::seatHome(int index) {
 Vec2 TableFurniture::dealerHome() {
     const Size size = Director::getInstance()->getVisibleSize();
     return Vec2(size.width * 0.5f, size.height * 0.78f);
+}
+
+void TableFurniture::pointArrowAt(const Vec2& position, const std::vector<BlackJackUserHand*>& seats) const {
+    if (!arrow) return;
+    std::vector<UserHand*> hands;
+    for (BlackJackUserHand* seat : seats) {
+        hands.push_back(seat->getFirstHand());
+        hands.push_back(seat->getSecondHand());
+    }
+    piece_layout::pointArrowAt(arrow, position, manager()->getCardHeight(), hands);
+    arrow->setVisible(true);
 }
 
 void TableFurniture::gatherHands(const std::vector<BlackJackUserHand*>& seats, DealerHand* dealer,

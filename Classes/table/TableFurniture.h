@@ -31,6 +31,8 @@ public:
     // Where seat 0 (right), 1 (centre) or 2 (left) has its bet circle, and the dealer his cards.
     static engine::Vec2 seatHome(int index);
     static engine::Vec2 dealerHome();
+    // Shows the arrow over the hand whose next card goes to position, clear of the other hands.
+    void pointArrowAt(const engine::Vec2& position, const std::vector<BlackJackUserHand*>& seats) const;
     // When a seat split or a hand holds more than six cards, every hand and the dealer shrink and
     // gather towards the middle (0.3 s) and the continuation runs when the dealer arrives; else
     // it runs at once.

@@ -1,8 +1,11 @@
 #include "table/TableHud.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "app/GameManager.h"
+#include "commerce/ZRVDeal.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -107,6 +110,16 @@ void TableHud::claimTouchesOnTheFelt(Layer* table) {
         return true;
     };
     table->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, table);
+}
+
+bool TableHud::showDealTimeLeft() {
+    if (!dealTimer_) return false;
+    if (std::optional<std::string> left = ZRVDeal::getInstance()->getDealStatus()) {
+        if (auto* label = dynamic_cast<Label*>(dealTimer_->getChildByTag(1))) label->setString(*left);
+        return true;
+    }
+    dealTimer_->setVisible(false);
+    return false;
 }
 
 void TableHud::toggleSideMenu() {

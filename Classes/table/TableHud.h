@@ -34,6 +34,9 @@ public:
     bool isSideMenuOpen() const { return open_; }
     engine::Sprite* sideMenuPanel() const { return panel_; }
     engine::MenuItem* dealTimerButton() const { return dealTimer_; }
+    // The time left of the limited-time deal on its timer; false (and the timer hidden) once no
+    // deal runs.
+    bool showDealTimeLeft();
 
 private:
     void showMenuButtonOpen(bool open);
