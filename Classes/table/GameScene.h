@@ -16,10 +16,10 @@
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
 #include "menus/BackKeyScreen.h"
-#include "table/BalancePanel.h"
 #include "table/DealObserver.h"
 #include "table/HintAdvisor.h"
 #include "table/TableActionButtons.h"
+#include "table/TableBalancePanel.h"
 #include "table/TableButtons.h"
 #include "table/TableChipSet.h"
 #include "table/TableDealRecord.h"
@@ -281,7 +281,7 @@ protected:
     TableActionButtons buttons_;
     TableChipSet chipSet_;
     HintAdvisor hint_;
-    BalancePanel balancePanel_;
+    TableBalancePanel balancePanel_;
     TableHud hud_;
     engine::RefPtr<engine::EventListenerKeyboard> backKeyListener_;  // while installed
     bool storeOpen_ = false;

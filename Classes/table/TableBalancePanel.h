@@ -13,7 +13,7 @@ class Ref;
 // The table's balance panel: the amount in its well, kept in step with the balance every half
 // second, counted up in green after a win or a collected prize, and the buy-chips button beside
 // it. Its schedules run on the table ("count_up", "balance_refresh"), so they end with it.
-class BalancePanel {
+class TableBalancePanel {
 public:
     using Tapped = std::function<void(engine::Ref* sender)>;
 

@@ -1,4 +1,4 @@
-#include "table/BalancePanel.h"
+#include "table/TableBalancePanel.h"
 
 #include <string>
 
@@ -28,7 +28,7 @@ uint64_t balance() {
 }
 }  // namespace
 
-void BalancePanel::build(Layer* table, int buyTag, const Tapped& buyTapped) {
+void TableBalancePanel::build(Layer* table, int buyTag, const Tapped& buyTapped) {
     table_ = table;
     GameManager* manager = GameManager::sharedGameManager();
     Sprite* panel =
@@ -59,7 +59,7 @@ void BalancePanel::build(Layer* table, int buyTag, const Tapped& buyTapped) {
     }
 }
 
-void BalancePanel::countUpCollectedPrizes() {
+void TableBalancePanel::countUpCollectedPrizes() {
     if (!table_) return;
     table_->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         EventListenerCustom::create(
@@ -73,7 +73,7 @@ void BalancePanel::countUpCollectedPrizes() {
         table_);
 }
 
-void BalancePanel::countUp(uint64_t amount) {
+void TableBalancePanel::countUp(uint64_t amount) {
     if (amount == 0 || !table_) return;
     if (!counter_.start(balance(), amount)) return;
     table_->unschedule(kRefreshKey);
@@ -86,7 +86,7 @@ void BalancePanel::countUp(uint64_t amount) {
     table_->schedule([this](float) { tick(); }, kCountUpInterval, kCountUpKey);
 }
 
-void BalancePanel::tick() {
+void TableBalancePanel::tick() {
     const bool done = counter_.tick();
     if (label_) label_->setString(DataModel::getNumString(counter_.getDisplayed()));
     if (!done) return;
@@ -95,12 +95,12 @@ void BalancePanel::tick() {
     startRefresh();
 }
 
-void BalancePanel::startRefresh() {
+void TableBalancePanel::startRefresh() {
     refresh();
     if (table_) table_->schedule([this](float) { refresh(); }, kRefreshInterval, kRefreshKey);
 }
 
-void BalancePanel::refresh() {
+void TableBalancePanel::refresh() {
     if (!label_ || counter_.isRunning()) return;
     const std::string text = DataModel::getNumString(balance());
     label_->setString(text);
