@@ -330,20 +330,9 @@ void BlackjackMarket::removePopUp(bool) {
 }
 
 void BlackjackMarket::setKeyBackEnable(bool enable) {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    if (!enable) {
-        if (keyListener_) {
-            events->removeEventListener(keyListener_.get());
-            keyListener_.reset();
-        }
-        return;
-    }
-    if (keyListener_) return;
-    keyListener_ = EventListenerKeyboard::create();
-    keyListener_->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) {
-        onKeyReleased(key, event);
-    };
-    events->addEventListenerWithSceneGraphPriority(keyListener_.get(), this);
+    if (enable && keyListener_) return;  // already listening: keep its place among the listeners
+    back_key::resetListener(keyListener_, this, enable,
+                            [this](EventKeyboard::KeyCode key, Event* event) { onKeyReleased(key, event); });
 }
 
 void BlackjackMarket::onKeyReleased(EventKeyboard::KeyCode key, Event*) {

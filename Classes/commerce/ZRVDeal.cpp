@@ -386,22 +386,10 @@ void ZRVDeal::onImageReceivedCB(HttpClient*, HttpResponse* response) {
 }
 
 void ZRVDeal::setKeyBackEnable(bool enable) {
-    Director* director = Director::getInstanceIfCreated();
-    if (!director) return;
-    EventDispatcher* events = director->getEventDispatcher();
-    if (!enable) {
-        if (keyListener_) {
-            events->removeEventListener(keyListener_.get());
-            keyListener_.reset();
-        }
-        return;
-    }
-    if (keyListener_) return;
-    keyListener_ = EventListenerKeyboard::create();
-    keyListener_->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) {
-        onKeyReleased(key, event);
-    };
-    events->addEventListenerWithSceneGraphPriority(keyListener_.get(), this);
+    if (!Director::getInstanceIfCreated()) return;
+    if (enable && keyListener_) return;  // already listening: keep its place among the listeners
+    back_key::resetListener(keyListener_, this, enable,
+                            [this](EventKeyboard::KeyCode key, Event* event) { onKeyReleased(key, event); });
 }
 
 void ZRVDeal::onKeyReleased(EventKeyboard::KeyCode key, Event*) {
