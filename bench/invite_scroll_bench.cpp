@@ -17,9 +17,9 @@
 #include <memory>
 #include <string>
 
-#include "app/BuildSettings.h"
 #include "app/GameApp.h"
-#include "app/GameManager.h"
+#include "common/BuildSettings.h"
+#include "common/GameManager.h"
 #include "engine/app/Shutdown.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"

@@ -20,8 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "app/BuildSettings.h"
 #include "app/GameApp.h"
+#include "common/BuildSettings.h"
 #include "engine/app/Shutdown.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"

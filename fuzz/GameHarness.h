@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/BuildSettings.h"
 #include "app/GameApp.h"
+#include "common/BuildSettings.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Clock.h"

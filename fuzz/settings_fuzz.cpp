@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/BuildSettings.h"
+#include "common/BuildSettings.h"
 #include "engine/base/Log.h"
 
 namespace {

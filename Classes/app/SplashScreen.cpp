@@ -1,6 +1,6 @@
 #include "app/SplashScreen.h"
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"

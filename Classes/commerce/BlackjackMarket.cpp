@@ -2,10 +2,12 @@
 
 #include <ctime>
 
-#include "app/GameManager.h"
 #include "commerce/CoinPacks.h"
 #include "commerce/IAPHandler.h"
 #include "commerce/ZRVDeal.h"
+#include "common/BackKeyScreen.h"
+#include "common/CustomMenuItemImage.h"
+#include "common/GameManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -15,8 +17,6 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "menus/BackKeyScreen.h"
-#include "menus/CustomMenuItemImage.h"
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"
 #include "services/ServerData.h"

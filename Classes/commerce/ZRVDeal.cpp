@@ -2,10 +2,14 @@
 
 #include <cinttypes>
 
-#include "app/GameManager.h"
 #include "commerce/CoinPacks.h"
 #include "commerce/DealRules.h"
 #include "commerce/IAPHandler.h"
+#include "common/BackKeyScreen.h"
+#include "common/CustomMenuItemImage.h"
+#include "common/GameManager.h"
+#include "common/GameShutdown.h"
+#include "common/StoredKeys.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -22,11 +26,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/storage/UserDefault.h"
-#include "menus/BackKeyScreen.h"
-#include "menus/CustomMenuItemImage.h"
 #include "player/DataModel.h"
-#include "player/GameShutdown.h"
-#include "player/StoredKeys.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/ServerData.h"
 

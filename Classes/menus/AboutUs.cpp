@@ -1,13 +1,13 @@
 #include "menus/AboutUs.h"
 
-#include "app/BuildSettings.h"
-#include "app/GameManager.h"
+#include "common/BackKeyScreen.h"
+#include "common/BuildSettings.h"
+#include "common/GameManager.h"
 #include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/platform/Device.h"
-#include "menus/BackKeyScreen.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "app/GameManager.h"
+#include "common/BackKeyScreen.h"
+#include "common/GameManager.h"
+#include "common/StoredKeys.h"
 #include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
@@ -11,10 +13,8 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/platform/Device.h"
 #include "engine/storage/UserDefault.h"
-#include "menus/BackKeyScreen.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
-#include "player/StoredKeys.h"
 #include "services/NDKManager.h"
 
 using namespace engine;

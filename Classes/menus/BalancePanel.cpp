@@ -1,6 +1,6 @@
 #include "menus/BalancePanel.h"
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/base/Color.h"
 #include "engine/base/Create.h"
 #include "engine/nodes/Label.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "common/CoinCountUp.h"
 #include "engine/nodes/Node.h"
-#include "table/CoinCountUp.h"
 
 namespace engine {
 class Label;

@@ -1,6 +1,6 @@
 #include "menus/CardoriaKey.h"
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/base/Create.h"
 
 using namespace engine;

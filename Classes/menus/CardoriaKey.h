@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "menus/CustomMenuItemImage.h"
+#include "common/CustomMenuItemImage.h"
 
 // The table's action buttons (split, stand, hit, surrender, double, ...): an image button with the
 // press animation on.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/GameManager.h"
+#include "common/BackKeyScreen.h"
+#include "common/GameManager.h"
+#include "common/StoredKeys.h"
 #include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
@@ -13,12 +15,10 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ScrollView.h"
-#include "menus/BackKeyScreen.h"
 #include "player/BonusTimer.h"
 #include "player/DaliyChallengeTasks.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
-#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 
 using namespace engine;

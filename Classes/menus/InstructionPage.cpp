@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "app/GameManager.h"
+#include "common/BackKeyScreen.h"
+#include "common/GameManager.h"
 #include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
@@ -14,7 +15,6 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/PageView.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "menus/BackKeyScreen.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
 

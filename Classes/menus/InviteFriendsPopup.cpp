@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/BuildSettings.h"
-#include "app/GameManager.h"
+#include "common/BackKeyScreen.h"
+#include "common/BuildSettings.h"
+#include "common/CustomMenuItemImage.h"
+#include "common/GameManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
@@ -22,8 +24,6 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextField.h"
-#include "menus/BackKeyScreen.h"
-#include "menus/CustomMenuItemImage.h"
 #include "menus/RemoteSprite.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"

@@ -2,11 +2,11 @@
 #include <cstdint>
 
 #include "commerce/IAPHandler.h"
+#include "common/BackKeyScreen.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Layer.h"
-#include "menus/BackKeyScreen.h"
 
 namespace engine {
 class Event;

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "app/BuildSettings.h"
-#include "app/GameManager.h"
+#include "common/BackKeyScreen.h"
+#include "common/BuildSettings.h"
+#include "common/GameManager.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -18,7 +19,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Device.h"
 #include "engine/ui/ScrollView.h"
-#include "menus/BackKeyScreen.h"
 #include "menus/RemoteSprite.h"
 #include "menus/UrlQuery.h"
 #include "player/DataModel.h"

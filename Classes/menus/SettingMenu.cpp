@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "app/GameManager.h"
+#include "common/BackKeyScreen.h"
+#include "common/GameManager.h"
+#include "common/StoredKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Create.h"
 #include "engine/director/Director.h"
@@ -12,10 +14,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/storage/UserDefault.h"
 #include "menus/AboutUs.h"
-#include "menus/BackKeyScreen.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
-#include "player/StoredKeys.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/NDKManager.h"
 

@@ -1,6 +1,7 @@
 #include "menus/TableSelection.h"
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
+#include "common/StoredKeys.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -14,7 +15,6 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "player/DataModel.h"
-#include "player/StoredKeys.h"
 
 using namespace engine;
 

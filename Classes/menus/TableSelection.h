@@ -2,12 +2,12 @@
 #include <cstdint>
 #include <string>
 
+#include "common/BackKeyScreen.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Layer.h"
 #include "engine/ui/Widget.h"
-#include "menus/BackKeyScreen.h"
 
 namespace engine {
 class EventListenerKeyboard;

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <ctime>
 
+#include "common/GameShutdown.h"
+#include "common/StoredKeys.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
-#include "player/GameShutdown.h"
-#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "player/StoredKeys.h"
+#include "common/StoredKeys.h"
 
 namespace engine {
 class UserDefault;

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "player/StoredKeys.h"
+#include "common/StoredKeys.h"
 
 namespace {
 

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
+#include "common/GameShutdown.h"
+#include "common/StoredKeys.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Log.h"
@@ -16,9 +18,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DaliyChallengeTasks.h"
-#include "player/GameShutdown.h"
 #include "player/PopupParts.h"
-#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "services/AppAnalyticsHandler.h"
 

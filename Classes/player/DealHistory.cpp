@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "common/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
-#include "player/StoredKeys.h"
 
 using engine::UserDefault;
 

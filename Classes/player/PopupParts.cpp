@@ -1,6 +1,6 @@
 #include "player/PopupParts.h"
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/GameShutdown.h"
+#include "common/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/storage/UserDefault.h"
-#include "player/GameShutdown.h"
-#include "player/StoredKeys.h"
 #include "services/AppAnalyticsHandler.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "common/StoredKeys.h"
 #include "player/DaliyChallengeTasks.h"
-#include "player/StoredKeys.h"
 
 namespace engine {
 class UserDefault;

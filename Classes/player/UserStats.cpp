@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
+#include "common/StoredKeys.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -14,7 +15,6 @@
 #include "engine/storage/UserDefault.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
-#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 
 using namespace engine;

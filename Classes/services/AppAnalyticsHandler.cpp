@@ -4,14 +4,14 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/BuildSettings.h"
+#include "common/BuildSettings.h"
+#include "common/GameShutdown.h"
+#include "common/StoredKeys.h"
 #include "engine/base/JsonString.h"
 #include "engine/base/Log.h"
 #include "engine/json/Json.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DataModel.h"
-#include "player/GameShutdown.h"
-#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "services/JavaNativeCalls.h"
 #include "services/NDKHelper.h"

@@ -1,6 +1,6 @@
 #include "services/JavaNativeCalls.h"
 
-#include "app/BuildSettings.h"
+#include "common/BuildSettings.h"
 #include "engine/base/Log.h"
 #include "services/NativePeer.h"
 

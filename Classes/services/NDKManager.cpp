@@ -4,8 +4,10 @@
 
 #include <climits>
 
-#include "app/GameManager.h"
 #include "commerce/IAPHandler.h"
+#include "common/GameManager.h"
+#include "common/GameShutdown.h"
+#include "common/StoredKeys.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -19,9 +21,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "player/DaliyChallengeTasks.h"
 #include "player/DataModel.h"
-#include "player/GameShutdown.h"
 #include "player/PopupParts.h"
-#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/FacebookInviteTarget.h"

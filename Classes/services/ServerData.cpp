@@ -6,9 +6,11 @@
 #include <climits>
 #include <cstdlib>
 
-#include "app/BuildSettings.h"
-#include "app/GameManager.h"
 #include "commerce/ZRVDeal.h"
+#include "common/BuildSettings.h"
+#include "common/GameManager.h"
+#include "common/GameShutdown.h"
+#include "common/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/json/Json.h"
 #include "engine/network/HttpClient.h"
@@ -16,8 +18,6 @@
 #include "engine/network/HttpResponse.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DataModel.h"
-#include "player/GameShutdown.h"
-#include "player/StoredKeys.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/NDKHelper.h"
 #include "services/ServiceWire.h"

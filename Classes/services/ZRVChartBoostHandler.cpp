@@ -1,11 +1,11 @@
 #include "services/ZRVChartBoostHandler.h"
 
-#include "app/BuildSettings.h"
+#include "common/BuildSettings.h"
+#include "common/GameShutdown.h"
+#include "common/StoredKeys.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/storage/UserDefault.h"
-#include "player/GameShutdown.h"
-#include "player/StoredKeys.h"
 
 using namespace engine;
 

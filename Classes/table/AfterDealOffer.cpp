@@ -1,7 +1,7 @@
 #include "table/AfterDealOffer.h"
 
+#include "common/StoredKeys.h"
 #include "player/DataModel.h"
-#include "player/StoredKeys.h"
 
 AfterDealOffer::Choice AfterDealOffer::decide(Counters& counters, uint64_t payout) {
     if (counters.gamesWon <= 80) {

@@ -4,8 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/GameManager.h"
 #include "cards/Card.h"
+#include "common/GameManager.h"
+#include "common/StoredKeys.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
@@ -15,7 +16,6 @@
 #include "engine/storage/UserDefault.h"
 #include "engine/ui/Button.h"
 #include "player/DataModel.h"
-#include "player/StoredKeys.h"
 #include "player/UserDefaultsClass.h"
 #include "table/DrawCard.h"
 #include "table/HandRules.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/GameManager.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
+#include "common/GameManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"

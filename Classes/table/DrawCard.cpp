@@ -1,6 +1,6 @@
 #include "table/DrawCard.h"
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 

@@ -6,9 +6,10 @@
 #include <optional>
 
 #include "app/GameApp.h"
-#include "app/GameManager.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
+#include "common/GameManager.h"
+#include "common/StoredKeys.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/events/EventDispatcher.h"
@@ -21,7 +22,6 @@
 #include "engine/storage/UserDefault.h"
 #include "menus/SettingMenu.h"
 #include "player/DataModel.h"
-#include "player/StoredKeys.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/NDKManager.h"
 #include "services/ServerData.h"

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/GameManager.h"
+#include "common/BackKeyScreen.h"
+#include "common/GameManager.h"
 #include "engine/base/Create.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/ui/ScrollView.h"
-#include "menus/BackKeyScreen.h"
 #include "player/DataModel.h"
 #include "player/PopupParts.h"
 #include "table/HandTypes.h"

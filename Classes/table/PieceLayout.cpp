@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"

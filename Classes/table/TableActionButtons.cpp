@@ -1,6 +1,6 @@
 #include "table/TableActionButtons.h"
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Menu.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Label.h"

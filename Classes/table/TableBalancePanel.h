@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "table/CoinCountUp.h"
+#include "common/CoinCountUp.h"
 
 namespace engine {
 class Label;

@@ -1,6 +1,6 @@
 #include "table/TableChipSet.h"
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"

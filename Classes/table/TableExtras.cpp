@@ -1,5 +1,6 @@
 #include "table/TableExtras.h"
 
+#include "common/StoredKeys.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
@@ -7,7 +8,6 @@
 #include "menus/CardoriaKey.h"
 #include "player/DataModel.h"
 #include "player/DealHistory.h"
-#include "player/StoredKeys.h"
 #include "table/BlackJackChip.h"
 #include "table/GameScene.h"
 #include "table/HandHistoryPopup.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Layer.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/GameManager.h"
 #include "commerce/ZRVDeal.h"
+#include "common/GameManager.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"

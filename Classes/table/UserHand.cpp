@@ -1,8 +1,8 @@
 #include "table/UserHand.h"
 
-#include "app/GameManager.h"
 #include "cards/Card.h"
 #include "commerce/BuyPageTags.h"
+#include "common/GameManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/base/RefPtr.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"

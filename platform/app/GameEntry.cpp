@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/BuildSettings.h"
 #include "app/GameApp.h"
+#include "common/BuildSettings.h"
 #include "engine/app/Shutdown.h"
 #include "engine/base/Log.h"
 #include "engine/network/HttpClient.h"

@@ -1,7 +1,7 @@
 #include "platform/app/GameHooks.h"
 
-#include "app/GameManager.h"
 #include "cards/Deck.h"
+#include "common/GameManager.h"
 #include "player/DataModel.h"
 #include "services/NDKHelper.h"
 

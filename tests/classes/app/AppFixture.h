@@ -1,7 +1,7 @@
 #pragma once
 #include "app/GameApp.h"
-#include "app/GameManager.h"
 #include "commerce/ZRVDeal.h"
+#include "common/GameManager.h"
 #include "engine/resources/FileUtils.h"
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"

@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "app/BuildSettings.h"
 #include "app/GameApp.h"
 #include "classes/app/AppFixture.h"
 #include "classes/services/ServicesFixture.h"
+#include "common/BuildSettings.h"
 #include "engine/director/Director.h"
 #include "engine/network/FakeHttpTransport.h"
 #include "engine/network/HttpClient.h"

@@ -8,10 +8,10 @@
 #include "commerce/IAPHandler.h"
 #include "commerce/ReceiptVerification.h"
 #include "commerce/ZRVDeal.h"
+#include "common/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Label.h"
 #include "menus/Lobby.h"
-#include "player/StoredKeys.h"
 
 // The other side of the bridge keeping every message as sent (name and parameters).
 class FullMessageRecorder : public NativePeer {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/BuildSettings.h"
 #include "app/GameApp.h"
-#include "app/GameManager.h"
+#include "common/BuildSettings.h"
+#include "common/GameManager.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "PlayerStoreFixture.h"
+#include "common/StoredKeys.h"
 #include "engine/base/Log.h"
 #include "player/DealRecord.h"
-#include "player/StoredKeys.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/GameApp.h"
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"

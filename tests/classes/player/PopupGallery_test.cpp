@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/MenuItem.h"

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/BuildSettings.h"
 #include "app/GameApp.h"
-#include "app/GameManager.h"
 #include "commerce/ZRVDeal.h"
+#include "common/BuildSettings.h"
+#include "common/GameManager.h"
 #include "engine/director/Director.h"
 #include "engine/json/Json.h"
 #include "engine/network/FakeHttpTransport.h"

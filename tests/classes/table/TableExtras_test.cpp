@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "classes/table/TableSceneFixture.h"
+#include "common/StoredKeys.h"
 #include "engine/events/Event.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/ui/ScrollView.h"
 #include "menus/SettingMenu.h"
 #include "player/DealHistory.h"
-#include "player/StoredKeys.h"
 #include "table/HandHistoryPopup.h"
 
 using Key = engine::EventKeyboard::KeyCode;

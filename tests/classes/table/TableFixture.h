@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/GameManager.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
+#include "common/GameManager.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/GameManager.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
 #include "commerce/BlackjackMarket.h"
 #include "commerce/IAPHandler.h"
 #include "commerce/ZRVDeal.h"
+#include "common/GameManager.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"

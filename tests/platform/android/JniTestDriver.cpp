@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "app/BuildSettings.h"
+#include "common/BuildSettings.h"
 #include "engine/app/Shutdown.h"
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/GameApp.h"
-#include "app/GameManager.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
+#include "common/GameManager.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/resources/FileUtils.h"

@@ -1,4 +1,4 @@
-#include "menus/CustomMenuItemImage.h"
+#include "common/CustomMenuItemImage.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"

@@ -1,4 +1,4 @@
-#include "player/GameShutdown.h"
+#include "common/GameShutdown.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/GameManager.h"
 #include "classes/app/AppFixture.h"
+#include "common/GameManager.h"
 #include "engine/app/Shutdown.h"
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"

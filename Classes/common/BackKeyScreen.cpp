@@ -1,4 +1,4 @@
-#include "menus/BackKeyScreen.h"
+#include "common/BackKeyScreen.h"
 
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"

@@ -1,4 +1,4 @@
-#include "player/StoredKeys.h"
+#include "common/StoredKeys.h"
 
 #include "engine/storage/UserDefault.h"
 

@@ -1,9 +1,12 @@
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "app/SplashScreen.h"
+#include "common/CustomMenuItemImage.h"
+#include "common/GameShutdown.h"
+#include "common/StoredKeys.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -13,11 +16,8 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/storage/UserDefault.h"
-#include "menus/CustomMenuItemImage.h"
 #include "menus/Lobby.h"
 #include "menus/TableSelection.h"
-#include "player/GameShutdown.h"
-#include "player/StoredKeys.h"
 #include "table/GameScene.h"
 
 using namespace engine;

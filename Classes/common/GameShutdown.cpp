@@ -1,4 +1,4 @@
-#include "player/GameShutdown.h"
+#include "common/GameShutdown.h"
 
 #include "engine/app/Shutdown.h"
 

@@ -1,4 +1,4 @@
-#include "table/CoinCountUp.h"
+#include "common/CoinCountUp.h"
 
 bool CoinCountUp::start(uint64_t balance, uint64_t amount) {
     running_ = false;

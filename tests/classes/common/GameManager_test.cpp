@@ -1,4 +1,4 @@
-#include "app/GameManager.h"
+#include "common/GameManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "menus/CustomMenuItemImage.h"
+#include "common/CustomMenuItemImage.h"
 
-#include "../table/TableFixture.h"
+#include "classes/table/TableFixture.h"
 #include "engine/nodes/Menu.h"
 #include "menus/CardoriaKey.h"
 

@@ -1,4 +1,4 @@
-#include "table/CoinCountUp.h"
+#include "common/CoinCountUp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "player/StoredKeys.h"
+#include "common/StoredKeys.h"
 
 #include <gtest/gtest.h>
 
-#include "PlayerStoreFixture.h"
+#include "classes/player/PlayerStoreFixture.h"
 #include "services/AppAnalyticsHandler.h"
 
 namespace {
