@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/GameApp.h"
 #include "cards/Card.h"
 #include "cards/Deck.h"
 #include "common/GameManager.h"
@@ -20,12 +19,9 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/storage/UserDefault.h"
-#include "menus/SettingMenu.h"
 #include "player/DataModel.h"
 #include "services/AppAnalyticsHandler.h"
-#include "services/NDKManager.h"
 #include "services/ServerData.h"
-#include "table/AfterDealOffer.h"
 #include "table/BlackJackUserHand.h"
 #include "table/DealerHand.h"
 #include "table/HandRules.h"
@@ -40,8 +36,6 @@ using namespace engine;
 
 namespace {
 constexpr int kCardMarker = 18;  // the seats and the dealer continue the deal on landing
-const char* const kDealTimerKey = "deal_timer";
-constexpr float kAfterDealDelay = 1.0f;
 
 GameManager* manager() {
     return GameManager::sharedGameManager();
@@ -98,22 +92,14 @@ bool GameScene::init() {
     if (!initializeComponents()) return false;
 
     hud_.claimTouchesOnTheFelt(this);
+    // The table counts up prizes collected from the shared popups and closes its accounts when the
+    // game exits, both on announcements.
     balancePanel_.countUpCollectedPrizes();
-    listenForAnnouncements();
+    leaving_.listenForExit(this);
     setKeyBackEnable(true);
     extras_ = std::make_unique<TableExtras>(*this);
     addDealObserver(extras_->observer());
     return true;
-}
-
-void GameScene::listenForAnnouncements() {
-    EventDispatcher* events = getEventDispatcher();
-    // The game exits while the table is open: its accounts close first.
-    events->addEventListenerWithSceneGraphPriority(
-        EventListenerCustom::create(
-            GameApp::kExitEvent,
-            [this](EventCustom*) { collectCurrentTimeTableAmount(DealObserver::Interruption::Exit); }),
-        this);
 }
 
 bool GameScene::initializeComponents() {
@@ -136,7 +122,7 @@ bool GameScene::initializeComponents() {
     furniture_.buildFelt(this, table);
     auto hudTapped = [this](Ref* sender) { menuCloseCallback(sender); };
     hud_.build(this, table, hudTapped);
-    if (ZRVDeal::getInstance()->getCanSetDeal()) startDealTimer();
+    if (ZRVDeal::getInstance()->getCanSetDeal()) popups_.startDealTimer();
     chipSet_.build(this, furniture_.bottomPanel);
     buttons_.build(this, [this](Ref* sender) { menuItemTapCallBack(sender); });
     hideplayingMenuItems(false);
@@ -250,14 +236,7 @@ void GameScene::standByPlayer() {
 }
 
 void GameScene::declineAllInsurance() {
-    if (phase_ == Phase::Insurance)
-        for (int i = 0; i < kSeatCount; ++i) {
-            UserHand* first = seats_[i]->getFirstHand();
-            if (!isInPlay(first) || first->getInsuranceChoice() != 0) continue;
-            const auto offer = first->getBlackjackValue() == 21 ? DealObserver::Offer::EvenMoney
-                                                                : DealObserver::Offer::Insurance;
-            record_.insuranceAnswered(i, offer, false, 0);
-        }
+    if (phase_ == Phase::Insurance) insurance_.declineUnanswered();
     endInsuranceOffer();
 }
 
@@ -423,7 +402,7 @@ void GameScene::showAllHandStatus() {
     if (decisionNeeded) {
         if (upCard && upCard->getValue() == 1) {
             phase_ = Phase::Insurance;
-            offerInsurance(firstSeatWithFirstHandInPlay(-1));
+            insurance_.offerInsurance(firstSeatWithFirstHandInPlay(-1));
         } else if (dealerTotal != 21) {
             beginPlayerTurns();
         } else {
@@ -471,58 +450,6 @@ void GameScene::beginPlayerTurns() {
 }
 
 // --- insurance ---
-
-void GameScene::offerInsurance(int seatIndex) {
-    BlackJackUserHand* seat = getSeat(seatIndex);
-    if (!seat) return;
-    UserHand* first = seat->getFirstHand();
-    setPositionOfArrow(first->getCardPosition());
-    showMenuItemAfterAddBetOnBoard(first->getBlackjackValue() == 21 ? kEvenMoneyOfferSet : kInsuranceOfferSet,
-                                   false);
-}
-
-bool GameScene::clickOnInsuranceBtn(int type) {
-    int seatIndex = -1;
-    for (int i = 0; i < kSeatCount; ++i) {
-        UserHand* first = seats_[i]->getFirstHand();
-        if (isInPlay(first) && first->getInsuranceChoice() == 0) {
-            seatIndex = i;
-            break;
-        }
-    }
-    if (seatIndex < 0) return true;
-    UserHand* first = seats_[seatIndex]->getFirstHand();
-    const uint64_t stake = first->getBetAmount();
-    const DealObserver::Offer offer = type == 3 || (type == 2 && first->getBlackjackValue() == 21)
-                                          ? DealObserver::Offer::EvenMoney
-                                          : DealObserver::Offer::Insurance;
-    if (type == 1) {
-        first->addChipsOnBoardDoubleSplitInsuranceWin(UserHand::kChipsInsurance, 0,
-                                                      first->getDrawChipsPosition());
-    } else if (type == 3) {
-        first->addChipsOnBoardDoubleSplitInsuranceWin(UserHand::kChipsEvenMoney, 0,
-                                                      first->getDrawChipsPosition());
-        if (Label* label = first->getBetLabel()) label->setString(decimal(first->getTotalAmountOfBet()));
-    } else {
-        first->setInsuranceChoice(2);
-    }
-    const int choice = first->getInsuranceChoice();
-    const uint64_t cost = choice == 1 ? HandRules::insuranceCost(stake) : choice == 3 ? stake : 0;
-    record_.insuranceAnswered(seatIndex, offer, choice == 1 || choice == 3, cost);
-    refreshBalanceLabel();
-    int lastInPlay = -1;
-    for (int i = 0; i < kSeatCount; ++i)
-        if (isInPlay(seats_[i]->getFirstHand())) lastInPlay = i;
-    if (lastInPlay < 0 || seats_[lastInPlay]->getFirstHand()->getInsuranceChoice() != 0) return true;
-    for (int i = 0; i < kSeatCount; ++i) {
-        UserHand* hand = seats_[i]->getFirstHand();
-        if (isInPlay(hand) && hand->getInsuranceChoice() == 0) {
-            offerInsurance(i);
-            break;
-        }
-    }
-    return false;
-}
 
 void GameScene::endInsuranceOffer() {
     if (phase_ != Phase::Insurance) return;
@@ -788,23 +715,11 @@ void GameScene::settleSeats(int dealerTotal, bool dealerPlayed, bool payInsuranc
     ++finishedDeals_;
     phase_ = Phase::Settled;
     if (dealerPlayed || dealerTotal > 0)
-        setUpforByMoreCreditPop(lastPayout_);
+        popups_.setUpforByMoreCreditPop(lastPayout_);
     else
         refreshBalanceLabel();
     showMenuItemAfterAddBetOnBoard(kAfterDealSet, false);
     record_.ended(after);
-}
-
-void GameScene::setUpforByMoreCreditPop(uint64_t amount) {
-    coinsIncrementAnimation(amount);
-    scheduleOnce([this, amount](float) { afterDealOffer(amount); }, kAfterDealDelay, "after_deal_offer");
-}
-
-void GameScene::afterDealOffer(uint64_t payout) {
-    if (AfterDealOffer::decideAfterDeal(payout) == AfterDealOffer::kBuyMoreCredits)
-        openBuyCoinsLayer(kStoreBuyMoreCredits);
-    else
-        setupBribePopup();
 }
 
 // --- clearing ---
@@ -843,16 +758,16 @@ void GameScene::menuCloseCallback(Ref* sender) {
             playSound("button_tap.mp3");
             engine::log(" deal->getNumberOfRunningActions() = %zd",
                         size_t(ZRVDeal::getInstance()->getNumberOfRunningActions()));
-            showDealPopup(true);
+            popups_.showDealPopup(true);
             break;
         case kMenuButtonTag:
             hud_.toggleSideMenu();
             break;
         case kSideHomeTag:
-            leaveTable(DealObserver::Interruption::Home, kSceneLobby);
+            leaving_.leave(DealObserver::Interruption::Home, kSceneLobby);
             break;
         case kSideChangeTableTag:
-            leaveTable(DealObserver::Interruption::ChangeTable, kSceneTableSelection);
+            leaving_.leave(DealObserver::Interruption::ChangeTable, kSceneTableSelection);
             break;
         case kSideSettingsTag:
             openSettingMenuLayer();
@@ -866,95 +781,8 @@ void GameScene::menuCloseCallback(Ref* sender) {
     }
 }
 
-void GameScene::openSettingMenuLayer() {
-    hideSideMenuBtn();
-    SettingMenu* settings = SettingMenu::create();
-    if (!settings) return;
-    setKeyBackEnable(false);
-    addChild(settings, 200);
-}
-
-void GameScene::openBuyCoinsLayer(int kind) {
-    engine::log("GameScene openBuyCoinsLayer kind = %d", kind);
-    if (storeOpen_) return;
-    BlackjackMarket* store = BlackjackMarket::create(kind);
-    if (!store) return;
-    storeOpen_ = true;
-    setKeyBackEnable(false);
-    addChild(store, 200);
-}
-
-void GameScene::checkInAppPuchaseCoin(bool checkDeal) {
-    if (checkDeal && showDealPopup(false)) startDealTimer();
-    storeOpen_ = false;
-    refreshBalanceLabel();
-}
-
-bool GameScene::showDealPopup(bool force) {
-    ZRVDeal* deal = ZRVDeal::getInstance();
-    if (!deal->getCanSetDeal() || deal->getNumberOfRunningActions() != 0 || !deal->flushDeal(force))
-        return false;
-    // The deal layer swallows touches itself; it hangs on one table at a time.
-    if (deal->getParent()) deal->removeFromParent();
-    addChild(deal, 200);
-    setKeyBackEnable(false);
-    return true;
-}
-
-void GameScene::startDealTimer() {
-    if (!hud_.dealTimerButton()) return;
-    hud_.dealTimerButton()->setVisible(true);
-    updateDeal(0);
-    if (hud_.dealTimerButton()->isVisible())
-        schedule([this](float dt) { updateDeal(dt); }, 1.0f, kDealTimerKey);
-}
-
-void GameScene::updateDeal(float) {
-    if (!hud_.showDealTimeLeft()) unschedule(kDealTimerKey);
-}
-
 Node* GameScene::getDealButton() const {
     return hud_.dealTimerButton();
-}
-
-void GameScene::purchaseSuccessClosed() {
-    if (Label* label = balancePanel_.label()) label->setColor(Color3B::GREEN);
-}
-
-void GameScene::setupBribePopup() {
-    engine::log("GameScene setupBribePopup: showAdvertisement(%d)", kTag);
-    NDKManager::getInstance()->showAdvertisement(NDKManager::kTablePlace);
-}
-
-void GameScene::leaveTable(DealObserver::Interruption why, int scene) {
-    closeAccountsForLeaving(why);
-    // The lobby's music plays again, except on the way to another table.
-    if (why != DealObserver::Interruption::ChangeTable) manager()->resumeBackGroundMusic();
-    manager()->runScene(scene);
-}
-
-void GameScene::closeAccountsForLeaving(DealObserver::Interruption why) {
-    collectCurrentTimeTableAmount(why);
-    accountsClosedForLeaving_ = true;
-}
-
-uint64_t GameScene::collectCurrentTimeTableAmount(DealObserver::Interruption why) {
-    // The scene switch comes a frame later; an exit in between must not count the same unfinished
-    // hands again.
-    if (accountsClosedForLeaving_) return 0;
-    bool dealInPlay = false;
-    for (BlackJackUserHand* seat : seats_) dealInPlay = dealInPlay || seat->getcurrentHandWorking();
-    int unfinishedHands = 0;
-    uint64_t refund = 0;
-    for (BlackJackUserHand* seat : seats_) {
-        // A stake on a circle that was never dealt goes back, once; a dealt seat counts its hands.
-        refund += seat->takeBackUndealtStake();
-        unfinishedHands += seat->unfinishedHands(dealInPlay);
-    }
-    if (unfinishedHands > 0) AppAnalyticsHandler::getInstance()->updateUncompleteGames(unfinishedHands);
-    if (refund != 0) dataModel()->updateUserTotalAmount(refund, DataModel::kAddAmount, BalanceReason::Refund);
-    record_.interrupted(why, refund);
-    return refund;
 }
 
 void GameScene::setKeyBackEnable(bool enabled) {
@@ -987,5 +815,5 @@ void GameScene::onKeyReleased(int keyCode) {
     }
     // Leaving by the back key closes the accounts like the side menu does: a stake on a circle
     // that was never dealt must not be lost.
-    leaveTable(DealObserver::Interruption::BackKey, kSceneTableSelection);
+    leaving_.leave(DealObserver::Interruption::BackKey, kSceneTableSelection);
 }

@@ -26,6 +26,9 @@
 #include "table/TableFurniture.h"
 #include "table/TableHost.h"
 #include "table/TableHud.h"
+#include "table/TableInsurance.h"
+#include "table/TableLeaving.h"
+#include "table/TablePopups.h"
 #include "table/TableView.h"
 
 namespace engine {
@@ -101,7 +104,7 @@ public:
     void showCardsOnTable(int seatIndex, int pass) override;
     // Opens the coin store of that kind (BuyPageTags: 157 not enough coins, 158 offer, 159 buy chips);
     // nothing while it is open.
-    void openBuyCoinsLayer(int kind) override;
+    void openBuyCoinsLayer(int kind) override { popups_.openBuyCoinsLayer(kind); }
     void chipMovingCheckBetCirclePosition(const engine::Vec2& location) override {
         TableChipSet::hover(location, seats_);
     }
@@ -162,7 +165,7 @@ public:
     void clickOnSplitBtn();
     void clickOnSurrenderBtn();
     // 1 insure, 2 decline, 3 even money; true when the insurance offer is over.
-    bool clickOnInsuranceBtn(int type);
+    bool clickOnInsuranceBtn(int type) { return insurance_.clickOnInsuranceBtn(type); }
     // Ends the insurance offer for every seat that has not answered.
     void declineAllInsurance();
     void endInsuranceOffer();
@@ -174,33 +177,30 @@ public:
     void showHintSignAnimation(int tag) { buttons_.showHint(tag); }
 
     // --- settlement and the balance label ---
-    // Counts the label up by amount and, 1 s later, makes the after-deal offer.
-    void setUpforByMoreCreditPop(uint64_t amount);
     void coinsIncrementAnimation(uint64_t amount) { balancePanel_.countUp(amount); }
     void updateWinCoin(float dt) { balancePanel_.tick(); }
     void updateUserCurrentCoins(float dt) { balancePanel_.refresh(); }
 
     // --- HUD, side menu and leaving the table ---
     void menuCloseCallback(engine::Ref* sender);
-    void openSettingMenuLayer();
+    void openSettingMenuLayer() { popups_.openSettingMenuLayer(); }
     // Called when the store closes: the deal popup may follow (once per preparation of the deal).
-    void checkInAppPuchaseCoin(bool checkDeal) override;
+    void checkInAppPuchaseCoin(bool checkDeal) override { popups_.checkInAppPuchaseCoin(checkDeal); }
     // The deal timer's 1 s refresh: the countdown while a deal runs, hidden (and stopped) after.
-    void updateDeal(float dt);
+    void updateDeal(float dt) { popups_.updateDeal(); }
     engine::Node* getDealButton() const override;
     // The success popup of a purchase was closed: the balance label turns green.
-    void purchaseSuccessClosed() override;
+    void purchaseSuccessClosed() override { popups_.purchaseSuccessClosed(); }
     // Asks for an interstitial advertisement.
-    void setupBribePopup();
+    void setupBribePopup() { popups_.setupBribePopup(); }
     // Refunds the stakes standing on circles that were never dealt (once) and counts the hands
     // left without a result; returns the refund. The observers hear of the interruption (why)
     // when a deal was in play or stakes went back.
     // Does nothing once the table has closed its accounts on the way out (home, change table, back key).
-    uint64_t collectCurrentTimeTableAmount(DealObserver::Interruption why = DealObserver::Interruption::Exit);
-    // Closes the accounts for good: the scene is being left.
-    void closeAccountsForLeaving(DealObserver::Interruption why);
-    // Closes the accounts and runs the scene of that type (GameManager::runScene).
-    void leaveTable(DealObserver::Interruption why, int scene);
+    uint64_t collectCurrentTimeTableAmount(
+        DealObserver::Interruption why = DealObserver::Interruption::Exit) {
+        return leaving_.collect(why);
+    }
     // Popups turn the back key off while they are open and on again when they close.
     void setKeyBackEnable(bool enabled) override;
     void hideSideMenuBtn() { hud_.hideSideMenu(); }
@@ -218,7 +218,7 @@ public:
     const std::vector<BlackJackChip*>& getChipSet() const { return chipSet_.chips(); }
     engine::Node* getSideMenuPanel() const { return hud_.sideMenuPanel(); }
     bool isSideMenuOpen() const { return hud_.isSideMenuOpen(); }
-    bool isStoreOpen() const { return storeOpen_; }
+    bool isStoreOpen() const { return popups_.isStoreOpen(); }
     bool isKeyBackEnabled() const { return backKeyListener_.get() != nullptr; }
     bool isActionRunning() const { return actionRunning_; }
     // The seat whose hand is under the arrow (first seat in play), or -1.
@@ -241,9 +241,6 @@ protected:
     ~GameScene() override;
 
     bool initializeComponents();
-    // The table counts up prizes collected from the shared popups and closes its accounts when the
-    // game exits, both on announcements.
-    void listenForAnnouncements();
 
     int firstSeatInPlay() const;
     int firstSeatWithFirstHandInPlay(int after) const;
@@ -253,9 +250,6 @@ protected:
     // A card from the shoe to that hand (0 first, 1 second) of the seat, told to the observers.
     Card* dealToHand(int seatIndex, int hand);
     UserHand* handOf(int seatIndex, int hand) const;
-    // Adds the deal popup when it may show (forced by the deal button) and starts the timer.
-    bool showDealPopup(bool force);
-    void startDealTimer();
     void turnHoleCard(const std::function<void(int)>& continuation, bool play);
     // The seat an action button acts on, with the buttons put aside while the action runs; -1
     // outside the players' turns or when no hand is in play (the buttons then stay as they are).
@@ -263,13 +257,11 @@ protected:
     // A double or split the balance cannot match: the buttons go back, the seat says why and the
     // store opens. Returns whether it refused.
     bool refusedForBalance(BlackJackUserHand* seat);
-    void offerInsurance(int seatIndex);
     void beginPlayerTurns();
     void finishAllHands();
     // Settles every seat dealt in this deal against the dealer's total and status; pays the
     // insurance when asked. Counts up what this settlement credited, then offers set 2.
     void settleSeats(int dealerTotal, bool dealerPlayed, bool payInsurance);
-    void afterDealOffer(uint64_t payout);
     void enterBetting();
     void rebet(int button);
     void refreshBalanceLabel() { balancePanel_.refresh(); }
@@ -283,9 +275,8 @@ protected:
     HintAdvisor hint_;
     TableBalancePanel balancePanel_;
     TableHud hud_;
+    TablePopups popups_{*this, hud_, balancePanel_};
     engine::RefPtr<engine::EventListenerKeyboard> backKeyListener_;  // while installed
-    bool storeOpen_ = false;
-    bool accountsClosedForLeaving_ = false;
 
     Phase phase_ = Phase::Betting;
     bool actionRunning_ = false;  // cards of an action are still flying
@@ -293,6 +284,8 @@ protected:
     std::array<bool, kSeatCount> dealtSeat_{};
     std::array<uint64_t, kSeatCount> placedStake_{};
     TableDealRecord record_;
+    TableInsurance insurance_{*this, seats_, record_, balancePanel_};
+    TableLeaving leaving_{seats_, record_};
     // The hand history, keyboard play and the coach: they reach the table through act(), view()
     // and the deal observers only.
     std::unique_ptr<TableExtras> extras_;
