@@ -55,6 +55,7 @@ public:
         files->setResourceRoot(CARDORIA_ASSET_DIR);
         files->setWritablePath(directory_ + "/");
         files->setSearchPaths(GameApp::resourceSearchPaths());
+        GameApp::registerGameParts();
         AudioEngine::getInstance()->setBackend(std::make_unique<RecordingAudioBackend>());
         std::string error;
         if (!BuildSettings::getInstance()->loadFromFile(CARDORIA_SOURCE_DIR "/config/cardoria.settings",

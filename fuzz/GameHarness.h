@@ -89,6 +89,7 @@ inline void setUp(const char* name) {
         if (line.find(token) != std::string::npos) std::abort();
     });
 
+    GameApp::registerGameParts();
     engine::Clock::instance().setVirtual(true);
     engine::UserDefault::setStorePath(folder() + "/settings.sqlite");
     engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::RecordingAudioBackend>());

@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/SplashScreen.h"
+#include "commerce/IAPHandler.h"
 #include "commerce/ZRVDeal.h"
 #include "common/GameManager.h"
 #include "common/GameShutdown.h"
@@ -12,6 +14,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/storage/UserDefault.h"
+#include "menus/Lobby.h"
+#include "menus/TableSelection.h"
 #include "player/BonusTimer.h"
 #include "player/DataModel.h"
 #include "player/UserDefaultsClass.h"
@@ -23,7 +27,18 @@
 
 using namespace engine;
 
-GameApp::GameApp() = default;
+void GameApp::registerGameParts() {
+    GameManager::setSceneMaker(kSceneSplash, &SplashScreen::createScene);
+    GameManager::setSceneMaker(kSceneLobby, &Lobby::createScene);
+    GameManager::setSceneMaker(kSceneTableSelection, &TableSelection::createScene);
+    GameManager::setSceneMaker(kSceneTable, &GameScene::createScene);
+    IAPHandler::registerPurchaseCallbacks();
+    ZRVDeal::followConfiguration();
+}
+
+GameApp::GameApp() {
+    registerGameParts();
+}
 
 GameApp::~GameApp() {
     exitSequence();

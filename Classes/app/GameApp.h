@@ -2,17 +2,26 @@
 #include <string>
 #include <vector>
 
+#include "common/GameShutdown.h"
+#include "common/StoreBuildFlag.h"
 #include "engine/app/Application.h"
 
 // The game's application object: the engine creates it first and destroys it last. It sets up the
 // view and the resource search paths, counts launches, shows the splash and brings the services up
 // in their fixed order; it stops and restarts the frame loop and the music around pauses, and its
 // destructor runs the exit sequence.
-class GameApp : public engine::Application {
+class GameApp : public engine::Application, public StoreBuildFlag {
 public:
     // The engine custom event the exit sequence announces first: a running table closes its
     // accounts when it hears it.
-    static constexpr const char* kExitEvent = "game_exit";
+    static constexpr const char* kExitEvent = GameShutdown::kExitEvent;
+    // Registers with the folders below the application what they hand up without naming it:
+    // GameManager's scene makers, the store's purchase callbacks on the bridge and the deal offer
+    // that follows the configuration. Kept for the whole process, so calling it again changes
+    // nothing; the constructor calls it, and so does anything that runs the game's parts without
+    // an application object (test fixtures, benchmarks, fuzzers).
+    static void registerGameParts();
+
     GameApp();
     ~GameApp() override;
 
@@ -22,7 +31,7 @@ public:
     void applicationWillEnterForeground() override;
 
     // Marks a build for the Amazon app store; start-up sets it to false.
-    bool getAmazonBuild() const { return amazonBuild_; }
+    bool getAmazonBuild() const override { return amazonBuild_; }
     void setAmazonBuild(bool amazonBuild) { amazonBuild_ = amazonBuild; }
 
     // The resource folders, in lookup order; images and sounds are named by bare file name.

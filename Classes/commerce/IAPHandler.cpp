@@ -89,6 +89,14 @@ IAPHandler* IAPHandler::getInstanceIfCreated() {
     return g_instance;
 }
 
+void IAPHandler::registerPurchaseCallbacks() {
+    NDKManager::setPurchaseCallbacks(
+        [](Node* node, const Value& data) { IAPHandler::getInstance()->ReceiptVerificationCB(node, data); },
+        [](Node* node, const Value& data) {
+            IAPHandler::getInstance()->removeLoaderOnInAppPurchaseError(node, data);
+        });
+}
+
 void IAPHandler::destroyInstance() {
     if (g_instance) g_instance->release();
     g_instance = nullptr;

@@ -41,6 +41,9 @@ public:
     static IAPHandler* getInstance();
     static IAPHandler* getInstanceIfCreated();
     static void destroyInstance();
+    // Has the bridge hand the store's two callbacks ("ReceiptVerificationCB",
+    // "removeLoaderOnInAppPurchaseError") to the handler, created on the first one that arrives.
+    static void registerPurchaseCallbacks();
 
     // The store passes the pack tag, its style and false; the deal 101 + its product index, 156 and
     // false; the verification start 0, 159 and true (which only shows or relabels the loader). While

@@ -69,6 +69,10 @@ ZRVDeal* ZRVDeal::getInstanceIfCreated() {
     return g_instance;
 }
 
+void ZRVDeal::followConfiguration() {
+    ServerData::setDealModeListener([](int mode) { ZRVDeal::getInstance()->setDealData(mode); });
+}
+
 void ZRVDeal::destroyInstance() {
     ZRVDeal* deal = g_instance;
     g_instance = nullptr;

@@ -41,6 +41,9 @@ public:
     static ZRVDeal* getInstance();
     static ZRVDeal* getInstanceIfCreated();
     static void destroyInstance();
+    // Has every configuration's deal mode (ServerData) reach setDealData, creating the offer on the
+    // first one that arrives.
+    static void followConfiguration();
 
     bool init() override;
     void onEnter() override;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/SplashScreen.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/GameShutdown.h"
 #include "common/StoredKeys.h"
@@ -16,9 +15,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/storage/UserDefault.h"
-#include "menus/Lobby.h"
-#include "menus/TableSelection.h"
-#include "table/GameScene.h"
 
 using namespace engine;
 
@@ -65,19 +61,22 @@ GameManager::~GameManager() = default;
 
 // --- scenes ---
 
+namespace {
+// Indexed by scene type; plain function pointers, so they outlive every shutdown unharmed.
+GameManager::SceneMaker g_sceneMakers[kSceneTable + 1] = {};
+
+bool isSceneType(int type) {
+    return type >= kSceneSplash && type <= kSceneTable;
+}
+}  // namespace
+
+void GameManager::setSceneMaker(int type, SceneMaker maker) {
+    if (isSceneType(type)) g_sceneMakers[type] = maker;
+}
+
 Scene* GameManager::createSceneOfType(int type) {
-    switch (type) {
-        case kSceneSplash:
-            return SplashScreen::createScene();
-        case kSceneLobby:
-            return Lobby::createScene();
-        case kSceneTableSelection:
-            return TableSelection::createScene();
-        case kSceneTable:
-            return GameScene::createScene();
-        default:
-            return nullptr;
-    }
+    if (!isSceneType(type) || g_sceneMakers[type] == nullptr) return nullptr;
+    return g_sceneMakers[type]();
 }
 
 void GameManager::runScene(int type) {

@@ -42,8 +42,14 @@ public:
     // Builds the scene of that type (SceneTypes); replaces the running scene, or runs it as the
     // first one. Any other type does nothing.
     void runScene(int type);
-    // The new scene of that type, not yet shown; nullptr for an unknown type.
+    // The new scene of that type, not yet shown; nullptr for an unknown type or one whose maker
+    // is not registered.
     static engine::Scene* createSceneOfType(int type);
+    // The screens sit above the manager, so the application registers the maker of each scene
+    // type at start-up (GameApp::registerGameParts); the makers are kept for the whole process.
+    // A maker for a type outside SceneTypes is ignored; nullptr removes the type's maker.
+    using SceneMaker = engine::Scene* (*)();
+    static void setSceneMaker(int type, SceneMaker maker);
 
     // --- sound ---
     // Effects obey the sound setting, music the music setting (stored "sound" / "music", on by default).

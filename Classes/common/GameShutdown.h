@@ -6,6 +6,10 @@
 // run(). It sits with the records because every folder of the game may reach down to them.
 class GameShutdown {
 public:
+    // The engine custom event the game's exit sequence announces before anything ends: a running
+    // table closes its accounts when it hears it.
+    static constexpr const char* kExitEvent = "game_exit";
+
     // The exit order: the store's purchase handler first, the bridge last.
     enum Step : int {
         IAPHandler,

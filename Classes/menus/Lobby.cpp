@@ -3,14 +3,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/GameApp.h"
 #include "commerce/BlackjackMarket.h"
 #include "commerce/BuyPageTags.h"
 #include "commerce/IAPHandler.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/GameManager.h"
+#include "common/StoreBuildFlag.h"
 #include "common/StoredKeys.h"
 #include "engine/actions/Actions.h"
+#include "engine/app/Application.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
@@ -190,7 +191,7 @@ void Lobby::createComponent() {
         panelButton("settingsbutton.png", "settingsbutton_tap.png", kSettingsTag, callback);
     settings->setPosition(panelSize.width * 0.23f, panelSize.height * 0.5f);
 
-    auto* app = dynamic_cast<GameApp*>(engine::Application::getInstance());
+    auto* app = dynamic_cast<const StoreBuildFlag*>(engine::Application::getInstance());
     const bool amazon = app && app->getAmazonBuild();
     std::vector<MenuItemImage*> row = {
         panelButton("moreappsbutton.png", "moreappsbutton_tap.png", kMoreAppsTag, callback),

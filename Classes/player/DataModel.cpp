@@ -18,9 +18,9 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DaliyChallengeTasks.h"
+#include "player/PlayerProfile.h"
 #include "player/PopupParts.h"
 #include "player/UserDefaultsClass.h"
-#include "services/AppAnalyticsHandler.h"
 
 using namespace engine;
 using popup_parts::imageOrStandIn;
@@ -126,7 +126,7 @@ void DataModel::initiateVariables() {
         records->setTotalCoinsOnGame(kNewPlayerCoins);
         userTotalAmount_ = kNewPlayerCoins;
         // The profile marks a new player; before the profile exists its stored mirror is set.
-        if (AppAnalyticsHandler* profile = AppAnalyticsHandler::getInstanceIfCreated()) {
+        if (PlayerProfile* profile = PlayerProfile::installed()) {
             profile->updateNewUserStatus();
         } else {
             AnalyticsKeys::kNewUser.write(1);

@@ -9,7 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/storage/UserDefault.h"
-#include "services/AppAnalyticsHandler.h"
+#include "player/PlayerProfile.h"
 
 namespace {
 
@@ -349,8 +349,7 @@ void UserDefaultsClass::resetUserAllStats() {
 
 void UserDefaultsClass::setTotalCoinsOnGame(uint64_t total) {
     if (total > getMaximumCoinsReached()) {
-        if (AppAnalyticsHandler* profile = AppAnalyticsHandler::getInstanceIfCreated())
-            profile->setmaximum_coins_reached(total);
+        if (PlayerProfile* profile = PlayerProfile::installed()) profile->setmaximum_coins_reached(total);
         UserDefaultsKeys::kMaximumCoinsReached.write(decimalText(total), store_);
     }
     UserDefaultsKeys::kTotalChips.write(decimalText(total), store_);

@@ -86,6 +86,8 @@ uint64_t plusU64(uint64_t value, uint64_t n) {
 AppAnalyticsHandler* AppAnalyticsHandler::getInstance() {
     if (g_instance == nullptr) {
         g_instance = new AppAnalyticsHandler();
+        // The records tell the profile of new players and of new highest balances from now on.
+        PlayerProfile::install(g_instance);
         GameShutdown::join(GameShutdown::AppAnalyticsHandler, &AppAnalyticsHandler::destroyInstance);
         g_instance->loadStoredRecord();
     }
@@ -97,6 +99,7 @@ AppAnalyticsHandler* AppAnalyticsHandler::getInstanceIfCreated() {
 }
 
 void AppAnalyticsHandler::destroyInstance() {
+    if (g_instance != nullptr && PlayerProfile::installed() == g_instance) PlayerProfile::install(nullptr);
     delete g_instance;
     g_instance = nullptr;
 }

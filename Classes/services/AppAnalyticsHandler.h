@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
+#include "player/PlayerProfile.h"
 
 namespace engine {
 class Node;
@@ -12,7 +13,7 @@ class Node;
 // read. Most fields mirror a stored setting and are written as they change. On every pause and
 // resume the profile goes to the Java side as one JSON record for the analytics service, which may
 // answer with bonus coins (offered as arrears coins).
-class AppAnalyticsHandler {
+class AppAnalyticsHandler : public PlayerProfile {
 public:
     static AppAnalyticsHandler* getInstance();
     // The profile if it exists (callers that must not create it, e.g. at exit).
@@ -32,7 +33,7 @@ public:
     void updateUncompleteGames(int n);
     // Table kind 1..3; another kind keeps the last table.
     void updateLastPlayTable(int kind);
-    void updateNewUserStatus();
+    void updateNewUserStatus() override;
     // After a verified purchase: buyer, dollars spent += last price, the buyer's biasing count reset.
     void updateBuyerUserStatus();
     void updateIAPdollarSpent(float dollars);
@@ -82,7 +83,7 @@ public:
     void setlast_bet_amt(uint64_t amount);
     uint64_t getBJ_maximum_win() const { return maximumWin_; }
     uint64_t getmaximum_coins_reached() const { return maximumCoinsReached_; }
-    void setmaximum_coins_reached(uint64_t coins) { maximumCoinsReached_ = coins; }
+    void setmaximum_coins_reached(uint64_t coins) override { maximumCoinsReached_ = coins; }
     const std::string& getlast_played() const { return lastPlayed_; }
     int getuncomplete_games() const { return uncompleteGames_; }
     int gettotal_games_played() const { return gamesPlayed_; }
@@ -111,7 +112,7 @@ public:
 
 private:
     AppAnalyticsHandler();
-    ~AppAnalyticsHandler();
+    ~AppAnalyticsHandler() override;
     void loadStoredRecord();
 
     std::string appId_, appName_, email_;

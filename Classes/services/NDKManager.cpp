@@ -4,7 +4,6 @@
 
 #include <climits>
 
-#include "commerce/IAPHandler.h"
 #include "common/GameManager.h"
 #include "common/GameShutdown.h"
 #include "common/StoredKeys.h"
@@ -34,6 +33,16 @@ using namespace engine;
 
 namespace {
 NDKManager* g_instance = nullptr;
+
+// Registered once by the store and kept for the whole process, across every bridge's lifetime.
+struct PurchaseCallbacks {
+    NDKManager::MessageHandler receiptVerification;
+    NDKManager::MessageHandler loaderRemoval;
+};
+PurchaseCallbacks& purchaseCallbacks() {
+    static PurchaseCallbacks callbacks;
+    return callbacks;
+}
 
 // The parameters as a map; any other kind is logged and the message ignored.
 const ValueMap* mapOf(const Value& value, const char* selector) {
@@ -115,17 +124,26 @@ void NDKManager::registerSelectors() {
     };
     addProfile("receiveAppAnalyticsData", &AppAnalyticsHandler::receiveAppAnalyticsData);
     addProfile("reciveAnalyticsRequestResponse", &AppAnalyticsHandler::reciveAnalyticsRequestResponse);
-    // The purchase flow's two callbacks from the store.
-    auto addPurchase = [this](const char* name, void (IAPHandler::*handler)(Node*, const Value&)) {
+    // The purchase flow's two callbacks from the store, to the handlers the store registered.
+    auto addPurchase = [this](const char* name, MessageHandler& handler) {
         NDKHelper::addSelector(
             kSelectorGroup, name,
-            [handler](Node* target, const Value& params) {
-                (IAPHandler::getInstance()->*handler)(target, params);
+            [name, &handler](Node* target, const Value& params) {
+                if (handler) {
+                    handler(target, params);
+                } else {
+                    log("NDKManager: no handler for %s; the message is dropped", name);
+                }
             },
             this);
     };
-    addPurchase("ReceiptVerificationCB", &IAPHandler::ReceiptVerificationCB);
-    addPurchase("removeLoaderOnInAppPurchaseError", &IAPHandler::removeLoaderOnInAppPurchaseError);
+    addPurchase("ReceiptVerificationCB", purchaseCallbacks().receiptVerification);
+    addPurchase("removeLoaderOnInAppPurchaseError", purchaseCallbacks().loaderRemoval);
+}
+
+void NDKManager::setPurchaseCallbacks(MessageHandler receiptVerification, MessageHandler loaderRemoval) {
+    purchaseCallbacks().receiptVerification = std::move(receiptVerification);
+    purchaseCallbacks().loaderRemoval = std::move(loaderRemoval);
 }
 
 bool NDKManager::isAcceptableGrant(const Value& amount, uint64_t& coins) {

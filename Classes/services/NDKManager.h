@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@ public:
     static NDKManager* getInstanceIfCreated();
     // Drops the selectors and the notification node.
     static void destroyInstance();
+
+    // The store's two callbacks from the Java side, "ReceiptVerificationCB" and
+    // "removeLoaderOnInAppPurchaseError", go to the handlers the store registers for them
+    // (IAPHandler::registerPurchaseCallbacks); they are kept for the whole process. A callback
+    // that arrives while none is registered is logged and dropped.
+    using MessageHandler = std::function<void(engine::Node* target, const engine::Value& params)>;
+    static void setPurchaseCallbacks(MessageHandler receiptVerification, MessageHandler loaderRemoval);
 
     // Outgoing message (see NDKHelper::sendMessageWithParams); params null sends none.
     static void sendMessageWithParams(const std::string& name, const engine::Value& params = engine::Value());

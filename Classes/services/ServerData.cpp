@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "commerce/ZRVDeal.h"
 #include "common/BuildSettings.h"
 #include "common/GameManager.h"
 #include "common/GameShutdown.h"
@@ -75,8 +74,10 @@ std::string bodyText(HttpResponse* response) {
     return std::string(data->begin(), data->end());
 }
 
-ZRVDeal* deal() {
-    return ZRVDeal::getInstance();
+ServerData::DealModeListener g_dealModeListener = nullptr;
+
+void tellDeal(int mode) {
+    if (g_dealModeListener) g_dealModeListener(mode);
 }
 
 // Low 32 bits as a signed number, as the window lengths are counted.
@@ -84,6 +85,10 @@ int low32(uint64_t value) {
     return int(int32_t(uint32_t(value)));
 }
 }  // namespace
+
+void ServerData::setDealModeListener(DealModeListener listener) {
+    g_dealModeListener = listener;
+}
 
 ServerData* ServerData::getInstance() {
     if (g_instance == nullptr) {
@@ -172,7 +177,7 @@ void ServerData::serverCB(HttpClient*, HttpResponse* response) {
     setMarketHitted(false);
     if (response == nullptr || !response->isSucceed()) {
         log("ServerData: no configuration (%s)", response ? response->getErrorBuffer() : "no response");
-        deal()->setDealData(-1);
+        tellDeal(-1);
         return;
     }
     const std::string body = bodyText(response);
@@ -185,12 +190,12 @@ bool ServerData::applyConfigurationText(const std::string& body) {
     std::string error;
     if (!json::parseFirstElement(body, first, &error)) {
         log("ServerData: the configuration is not usable (%s); the settings stay as they are", error.c_str());
-        deal()->setDealData(-1);
+        tellDeal(-1);
         return false;
     }
     if (first.getType() != Value::Type::MAP) {
         log("ServerData: the configuration holds no object first; the settings stay as they are");
-        deal()->setDealData(-1);
+        tellDeal(-1);
         return false;
     }
     setVariablesFromJSON(first);
@@ -245,9 +250,9 @@ void ServerData::setVariablesFromJSON(const Value& configuration) {
 
     const bool buyer = isBuyer();
     if (!sameIgnoringCase(getserver_deal_buyer_flag(), "0") && buyer) {
-        deal()->setDealData(1);
+        tellDeal(1);
     } else if (!sameIgnoringCase(getserver_deal_nonbuyer_flag(), "0") && !buyer) {
-        deal()->setDealData(0);
+        tellDeal(0);
     }
 }
 

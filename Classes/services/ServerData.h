@@ -40,6 +40,13 @@ public:
     static ServerData* getInstanceIfCreated();
     static void destroyInstance();
 
+    // What each configuration means for the limited-time deal offer: -1 when none arrived or it is
+    // not usable, 1 for the buyers' deal, 0 for the non-buyers'. The offer, above the services,
+    // registers to hear it (ZRVDeal::followConfiguration), for the whole process; until then
+    // nobody is told.
+    using DealModeListener = void (*)(int mode);
+    static void setDealModeListener(DealModeListener listener);
+
     // The start values (before any configuration arrived).
     void initiateVariables();
     // Sends one request of the given kind at once; the answer comes on the main thread.

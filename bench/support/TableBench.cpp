@@ -96,6 +96,7 @@ HeadlessTable::HeadlessTable(const Options& options) : seats_(options.seats) {
     files->setResourceRoot(CARDORIA_ASSET_DIR);
     files->setWritablePath(directory_ + "/");
     files->setSearchPaths(GameApp::resourceSearchPaths());
+    GameApp::registerGameParts();
     AudioEngine::getInstance()->setBackend(std::make_unique<SilentAudioBackend>());
     random::seed(options.seed);
     // A balance that never runs dry: rebet always repeats the stake.

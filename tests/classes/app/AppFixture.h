@@ -17,6 +17,7 @@ class AppFixture : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
+        GameApp::registerGameParts();
         engine::FileUtils::getInstance()->setSearchPaths(GameApp::resourceSearchPaths());
     }
 };

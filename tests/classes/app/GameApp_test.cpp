@@ -258,3 +258,19 @@ TEST_F(GameAppTest, ExitEndsTheAudioAndTheSingletonsBetweenItsLogLines) {
     // The audio engine was ended: a fresh one has no music playing.
     EXPECT_EQ(audio()->currentMusic(), "");
 }
+
+// The lobby finds the store-build flag on the running application and picks its leaderboard
+// button by it.
+TEST_F(GameAppTest, TheLobbyShowsTheAmazonLeaderboardInTheAmazonBuild) {
+    launch();
+    for (bool amazon : {true, false}) {
+        app->setAmazonBuild(amazon);
+        GameManager::sharedGameManager()->runScene(kSceneLobby);
+        runFrames(1);
+        ASSERT_TRUE(lobbyIsRunning());
+        const char* shown = amazon ? "highscoreanroidbutton_amazom.png" : "highscoreanroidbutton.png";
+        const char* other = amazon ? "highscoreanroidbutton.png" : "highscoreanroidbutton_amazom.png";
+        EXPECT_NE(findImage(running(), shown), nullptr) << shown;
+        EXPECT_EQ(findImage(running(), other), nullptr) << other;
+    }
+}

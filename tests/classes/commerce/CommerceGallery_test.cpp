@@ -43,6 +43,7 @@ class CommerceGalleryTest : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
+        GameApp::registerGameParts();
         engine::FileUtils::getInstance()->setSearchPaths(GameApp::resourceSearchPaths());
         std::string error;
         renderer_ = engine::SdlRenderer::createOffscreen(1024, 768, error);

@@ -57,6 +57,7 @@ protected:
 
     void SetUp() override {
         HeadlessFixture::SetUp();
+        GameApp::registerGameParts();
         engine::FileUtils::getInstance()->setSearchPaths(GameApp::resourceSearchPaths());
         engine::Clock::instance().setWallTime(static_cast<double>(kStartTime));
         engine::random::seed(7);

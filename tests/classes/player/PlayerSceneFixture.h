@@ -26,6 +26,7 @@ protected:
 
     void SetUp() override {
         HeadlessFixture::SetUp();
+        GameApp::registerGameParts();
         const std::pair<const char*, std::pair<int, int>> images[] = {
             {"dailyChallenge_pop_bg.png", {600, 400}},
             {"collect_btn.png", {160, 60}},

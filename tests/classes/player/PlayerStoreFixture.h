@@ -23,6 +23,7 @@ protected:
 
     void SetUp() override {
         destroySingletons();
+        GameApp::registerGameParts();
         folder_ = std::filesystem::temp_directory_path() /
                   ("cardoria-player-" + std::to_string(getpid()) + "-" + testName());
         std::filesystem::remove_all(folder_);

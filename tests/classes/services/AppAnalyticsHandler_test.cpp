@@ -3,6 +3,7 @@
 #include "ServicesFixture.h"
 #include "engine/base/Log.h"
 #include "engine/storage/UserDefault.h"
+#include "player/PlayerProfile.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -185,4 +186,23 @@ TEST_F(AppAnalyticsTest, CountersAndAmountsAreStoredAsTheyChange) {
     EXPECT_TRUE(profile->getis_buyer());
     EXPECT_EQ(profile->getmaximum_bet_amt(), 500u);
     EXPECT_EQ(profile->getuncomplete_games(), 4);
+}
+
+// The coins and the stored records reach the profile through the hook it installs while it
+// exists; once it is gone they write only the stored mirror, which the next profile reads back.
+TEST_F(AppAnalyticsTest, RecordsTellTheProfileOnlyWhileItExists) {
+    store()->setStringForKey("total_chips", "");  // no stored balance: a new player
+    DataModel::sharedDataModel()->initiateVariables();
+    EXPECT_EQ(record(false)["new_user"].asInt(), 1);
+    UserDefaultsClass::getInstance()->setTotalCoinsOnGame(90000);
+    EXPECT_EQ(profile->getmaximum_coins_reached(), 90000u);
+
+    AppAnalyticsHandler::destroyInstance();
+    EXPECT_EQ(PlayerProfile::installed(), nullptr);
+    UserDefaultsClass::getInstance()->setTotalCoinsOnGame(95000);
+    EXPECT_EQ(store()->getStringForKey("maximum_coins_reached"), "95000");
+
+    profile = AppAnalyticsHandler::getInstance();
+    EXPECT_EQ(PlayerProfile::installed(), profile);
+    EXPECT_EQ(profile->getmaximum_coins_reached(), 95000u);
 }

@@ -4,6 +4,7 @@
 
 #include "ServicesFixture.h"
 #include "app/GameApp.h"
+#include "commerce/IAPHandler.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/storage/UserDefault.h"
 #include "services/FacebookInviteTarget.h"
@@ -181,4 +182,28 @@ TEST_F(NDKManagerTest, TheInvitePopupIsLookedUpAgainWhenItsListIsRebuilt) {
     second->removeFromParent();
     runFor(0.6);
     EXPECT_EQ(manager->getFriendsList(), Value(engine::ValueVector{}));
+}
+
+// The store's two callbacks from the Java side go to the handlers registered when they arrive;
+// while none is registered they are dropped, and no purchase handler is created for them.
+TEST_F(NDKManagerTest, PurchaseCallbacksGoToTheHandlersTheStoreRegistered) {
+    std::vector<std::string> heard;
+    struct GameHandlersBack {
+        ~GameHandlersBack() { IAPHandler::registerPurchaseCallbacks(); }
+    } restore;
+    NDKManager::setPurchaseCallbacks(
+        [&heard](engine::Node*, const Value& params) {
+            heard.push_back("receipt " + params.asValueMap().at("receipt").asString());
+        },
+        [&heard](engine::Node*, const Value&) { heard.push_back("loader"); });
+    const std::string receipt =
+        R"({"calling_method_name":"ReceiptVerificationCB","calling_method_params":{"receipt":"R1"}})";
+    deliver(receipt);
+    deliver(R"({"calling_method_name":"removeLoaderOnInAppPurchaseError","calling_method_params":{}})");
+    EXPECT_EQ(heard, (std::vector<std::string>{"receipt R1", "loader"}));
+
+    NDKManager::setPurchaseCallbacks(nullptr, nullptr);
+    deliver(receipt);
+    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(IAPHandler::getInstanceIfCreated(), nullptr);
 }

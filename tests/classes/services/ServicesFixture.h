@@ -56,6 +56,7 @@ class ServicesFixture : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
+        GameApp::registerGameParts();
         NativePeer::install(&peer);
         std::string error;
         ASSERT_TRUE(BuildSettings::getInstance()->loadFromFile(

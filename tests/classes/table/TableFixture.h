@@ -75,6 +75,7 @@ class TableFixture : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
+        GameApp::registerGameParts();
         engine::FileUtils::getInstance()->setSearchPaths(GameApp::resourceSearchPaths());
         scene = engine::Scene::create();
         table = StandInTable::create();

@@ -43,6 +43,7 @@ class TableSceneFixture : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
+        GameApp::registerGameParts();
         engine::FileUtils::getInstance()->setSearchPaths(GameApp::resourceSearchPaths());
         engine::random::seed(11);
         Deck::setScriptedCards({});

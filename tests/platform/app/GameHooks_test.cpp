@@ -18,6 +18,7 @@ class GameHooksTest : public HeadlessFixture {
 protected:
     void SetUp() override {
         HeadlessFixture::SetUp();
+        GameApp::registerGameParts();
         engine::FileUtils::getInstance()->setSearchPaths(GameApp::resourceSearchPaths());
         Deck::setScriptedCards({});
     }
