@@ -11,8 +11,6 @@
 #include "common/StoredKeys.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
@@ -743,77 +741,8 @@ void GameScene::loadNewStateOfGame(const std::function<void()>& continuation) {
     refreshBalanceLabel();
 }
 
-// --- HUD, side menu, store and leaving ---
-
-void GameScene::menuCloseCallback(Ref* sender) {
-    auto* item = dynamic_cast<Node*>(sender);
-    if (!item) return;
-    const int tag = item->getTag();
-    if (tag != kDealTimerTag) playSound("button_tap.mp3");
-    switch (tag) {
-        case kBuyChipsTag:
-            openBuyCoinsLayer(kStoreBuyChips);
-            break;
-        case kDealTimerTag:
-            playSound("button_tap.mp3");
-            engine::log(" deal->getNumberOfRunningActions() = %zd",
-                        size_t(ZRVDeal::getInstance()->getNumberOfRunningActions()));
-            popups_.showDealPopup(true);
-            break;
-        case kMenuButtonTag:
-            hud_.toggleSideMenu();
-            break;
-        case kSideHomeTag:
-            leaving_.leave(DealObserver::Interruption::Home, kSceneLobby);
-            break;
-        case kSideChangeTableTag:
-            leaving_.leave(DealObserver::Interruption::ChangeTable, kSceneTableSelection);
-            break;
-        case kSideSettingsTag:
-            openSettingMenuLayer();
-            break;
-        case kSideHistoryTag:
-            hideSideMenuBtn();
-            if (extras_) extras_->openHistory();
-            break;
-        default:
-            break;
-    }
-}
+// --- HUD ---
 
 Node* GameScene::getDealButton() const {
     return hud_.dealTimerButton();
-}
-
-void GameScene::setKeyBackEnable(bool enabled) {
-    if (!enabled) {
-        if (backKeyListener_) {
-            getEventDispatcher()->removeEventListener(backKeyListener_.get());
-            backKeyListener_.reset();
-        }
-        return;
-    }
-    if (backKeyListener_) return;
-    backKeyListener_ = EventListenerKeyboard::create();
-    backKeyListener_->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) {
-        onKeyReleased(int(code));
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(backKeyListener_.get(), this);
-}
-
-void GameScene::onKeyReleased(int keyCode) {
-    engine::log("GameScene onKeyReleased");
-    // Only while no popup covers the table: popups take this listener away while they are open.
-    if (keyCode != int(EventKeyboard::KeyCode::KEY_BACK)) {
-        if (extras_ && !DataModel::onKeyReleasedBtnHandleWithPops()) extras_->keyReleased(keyCode);
-        return;
-    }
-    if (DataModel::onKeyReleasedBtnHandleWithPops()) return;
-    if (hud_.isSideMenuOpen()) {
-        hideSideMenuBtn();
-        return;
-    }
-    // Leaving by the back key closes the accounts like the side menu does: a stake on a circle
-    // that was never dealt must not be lost.
-    leaving_.leave(DealObserver::Interruption::BackKey, kSceneTableSelection);
 }

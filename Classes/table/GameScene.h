@@ -12,8 +12,6 @@
 #include "commerce/ZRVDeal.h"
 #include "common/BackKeyScreen.h"
 #include "engine/base/Geometry.h"
-#include "engine/base/RefPtr.h"
-#include "engine/events/EventListener.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Sprite.h"
 #include "table/DealObserver.h"
@@ -22,6 +20,7 @@
 #include "table/TableBalancePanel.h"
 #include "table/TableButtons.h"
 #include "table/TableChipSet.h"
+#include "table/TableControls.h"
 #include "table/TableDealRecord.h"
 #include "table/TableFurniture.h"
 #include "table/TableHost.h"
@@ -182,7 +181,7 @@ public:
     void updateUserCurrentCoins(float dt) { balancePanel_.refresh(); }
 
     // --- HUD, side menu and leaving the table ---
-    void menuCloseCallback(engine::Ref* sender);
+    void menuCloseCallback(engine::Ref* sender) { controls_.menuCloseCallback(sender); }
     void openSettingMenuLayer() { popups_.openSettingMenuLayer(); }
     // Called when the store closes: the deal popup may follow (once per preparation of the deal).
     void checkInAppPuchaseCoin(bool checkDeal) override { popups_.checkInAppPuchaseCoin(checkDeal); }
@@ -202,9 +201,9 @@ public:
         return leaving_.collect(why);
     }
     // Popups turn the back key off while they are open and on again when they close.
-    void setKeyBackEnable(bool enabled) override;
+    void setKeyBackEnable(bool enabled) override { controls_.setKeyBackEnable(enabled); }
     void hideSideMenuBtn() { hud_.hideSideMenu(); }
-    void onKeyReleased(int keyCode);
+    void onKeyReleased(int keyCode) { controls_.onKeyReleased(keyCode); }
 
     // --- what tests, benchmarks and players look at ---
     Phase getPhase() const { return phase_; }
@@ -219,7 +218,7 @@ public:
     engine::Node* getSideMenuPanel() const { return hud_.sideMenuPanel(); }
     bool isSideMenuOpen() const { return hud_.isSideMenuOpen(); }
     bool isStoreOpen() const { return popups_.isStoreOpen(); }
-    bool isKeyBackEnabled() const { return backKeyListener_.get() != nullptr; }
+    bool isKeyBackEnabled() const { return controls_.isKeyBackEnabled(); }
     bool isActionRunning() const { return actionRunning_; }
     // The seat whose hand is under the arrow (first seat in play), or -1.
     int getCurrentSeat() const { return firstSeatInPlay(); }
@@ -276,7 +275,6 @@ protected:
     TableBalancePanel balancePanel_;
     TableHud hud_;
     TablePopups popups_{*this, hud_, balancePanel_};
-    engine::RefPtr<engine::EventListenerKeyboard> backKeyListener_;  // while installed
 
     Phase phase_ = Phase::Betting;
     bool actionRunning_ = false;  // cards of an action are still flying
@@ -289,6 +287,7 @@ protected:
     // The hand history, keyboard play and the coach: they reach the table through act(), view()
     // and the deal observers only.
     std::unique_ptr<TableExtras> extras_;
+    TableControls controls_{*this, hud_, popups_, leaving_, extras_};
     int clearingGeneration_ = 0;
     int clearingReports_ = 0;
     uint64_t lastPayout_ = 0;
