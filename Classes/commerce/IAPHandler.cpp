@@ -156,7 +156,10 @@ void IAPHandler::makePurchase(int tag, int page, bool verifying) {
         selectedPackTag_ = tag;
         selectedPage_ = page;
     }
+    // The limit dies with the loader: it acts only when nothing else ended the purchase first.
     loader->runAction(Sequence::create(DelayTime::create(kLoaderLimit), CallFunc::create([] {
+                                           log("IAPHandler: the purchase has not ended within 100 s; the "
+                                               "loader goes");
                                            if (IAPHandler* handler = getInstanceIfCreated())
                                                handler->removeLoaderLayer(false);
                                        }),
