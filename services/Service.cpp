@@ -8,12 +8,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "services/ServiceWire.h"
 
@@ -289,6 +291,14 @@ bool Service::load(const std::string& configDir, const std::string& listen, cons
     s.storeAppId = root.textOf("store_app_id");
     s.bundleId = root.textOf("bundle_id");
     s.securityToken = root.textOf("security_token");
+    if (const JsonValue* value = root.find("verification_delay_ms")) {
+        if (!value->isInteger() || value->integer() < 0 || value->integer() > kLongestVerificationDelayMs) {
+            error = "services.settings: verification_delay_ms must be an integer from 0 to " +
+                    std::to_string(kLongestVerificationDelayMs);
+            return false;
+        }
+        s.verificationDelayMs = int(value->integer());
+    }
     settings_ = s;
 
     JsonValue ignored;
@@ -513,6 +523,10 @@ void Service::handleVerification(const httplib::Request& request, httplib::Respo
         return;
     }
     const int result = verify(fields);
+    // Tests that stop the game while its verification is out widen that moment: the transaction is
+    // recorded, the answer not yet sent.
+    if (settings_.verificationDelayMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(settings_.verificationDelayMs));
     if (plainText)
         response.set_content(std::to_string(result), "text/plain");
     else

@@ -30,6 +30,7 @@ struct ServiceSettings {
     std::string storeAppId;        // the store application id the verification carries
     std::string bundleId;          // the app a receipt must name
     std::string securityToken;     // the shared token; never logged
+    int verificationDelayMs = 0;   // tests only: each verification answer waits this long
 };
 
 // "HOST:PORT" (IPv6 hosts in brackets); false when it is not one.
@@ -81,6 +82,8 @@ public:
     static constexpr size_t kAnalyticsBodyLimit = 64 * 1024;
     static constexpr size_t kTemplatesBodyLimit = 4 * 1024;
     static constexpr size_t kLargestFile = 8 * 1024 * 1024;
+    // The longest verification_delay_ms the settings may ask for.
+    static constexpr int kLongestVerificationDelayMs = 10000;
 
 private:
     struct Route;

@@ -245,6 +245,9 @@ void IAPHandler::ReceiptVerificationCB(Node*, const Value& data) {
     }
     makePurchase(0, buyPageFullStore, true);
     requestBody_ = ReceiptVerificationDataForAndroid(data);
+    // The service may credit the receipt to this device as soon as the post leaves: the receipt
+    // the store delivered is written before, so a game killed now finds it pending and sends it again.
+    if (fromStore) UserDefault::getInstance()->commit();
     log("Iap puchase para %s ", loggableBody_.c_str());
     if (requestBody_.size() < 3) {
         verificationEnded(false);

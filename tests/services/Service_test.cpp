@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 
 #include "services/JsonText.h"
@@ -229,6 +230,35 @@ TEST_F(ServiceTest, FilesAreRegularFilesInsideTheFilesFolderOnly) {
         EXPECT_LT(refused->status, 500) << path;
         EXPECT_EQ(refused->body.find("PRIVATE"), std::string::npos) << path;
     }
+}
+
+// verification_delay_ms (for tests that stop the game while its verification is out) holds each
+// verification answer back that long, the answer itself unchanged; a value that is not an integer
+// from 0 to 10000 stops the service at start with the reason.
+TEST_F(ServiceTest, AVerificationDelayHoldsTheAnswerBackAndIsBounded) {
+    service->stop();
+    const std::string settings = readAll(folder.dir + "/services.settings");
+    auto withDelay = [&](const std::string& value) {
+        writeFile(folder.dir + "/services.settings",
+                  settings.substr(0, settings.rfind('}')) + ",\"verification_delay_ms\":" + value + "}");
+    };
+    for (const char* bad : {"-1", "10001", "\"800\"", "0.5"}) {
+        withDelay(bad);
+        ServiceProcess refused(folder.dir, log);
+        EXPECT_EQ(refused.port, 0) << bad;
+        EXPECT_NE(readAll(log).find("verification_delay_ms must be an integer from 0 to 10000"),
+                  std::string::npos)
+            << bad;
+    }
+    withDelay("1200");
+    service = std::make_unique<ServiceProcess>(folder.dir, log);
+    ASSERT_GT(service->port, 0) << readAll(log);
+    client = service->client(folder.dir + "/tls.crt");
+    const std::string receipt = folder.receipt(freshId("slow"), "1_10_thousand");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(verifyResult(verificationBody("dev-slow", receipt)), wire::verify::kVerified);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
+    EXPECT_EQ(verifyResult(verificationBody("dev-other", receipt)), wire::verify::kReplayed);
 }
 
 TEST_F(ServiceTest, LogsOneLinePerRequestWithoutBodiesQueriesOrTheToken) {

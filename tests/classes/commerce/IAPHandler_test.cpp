@@ -5,8 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <memory>
+
 #include "CommerceFixture.h"
 #include "commerce/ReceiptVerification.h"
+#include "engine/network/FakeHttpTransport.h"
+#include "engine/network/HttpClient.h"
 
 using engine::Value;
 using engine::ValueMap;
@@ -418,4 +423,43 @@ TEST_F(IAPHandlerTest, AKillDuringTheCreditKeepsAllOfItOrNone) {
     }
     EXPECT_TRUE(completed);
     EXPECT_GE(killAt, 6) << "credit, challenge, deal, receipt, buyer, allowance";
+}
+
+namespace {
+// A transport that kills the process as the first verification post leaves: the service has the
+// receipt (and may credit it to this device) while the game has not finished its frame.
+class KillAtVerification : public engine::network::FakeHttpTransport {
+public:
+    engine::network::TransportResult perform(const engine::network::TransportRequest& request,
+                                             const std::atomic<bool>& abort) override {
+        if (request.url.find(receipt_verification::kFirstPath) != std::string::npos) raise(SIGKILL);
+        return FakeHttpTransport::perform(request, abort);
+    }
+};
+}  // namespace
+
+// The receipt the store delivers is on disk before its verification leaves: a process killed as the
+// post goes out finds it pending at the next start (and sends it again), though the service may
+// have recorded the transaction for this device already.
+TEST_F(IAPHandlerTest, AReceiptIsStoredBeforeItsVerificationLeaves) {
+    ASSERT_NE(openLobby(), nullptr);
+    storeWrites("1");
+    AppAnalyticsHandler::getInstance()->updateLastInAppPurchaseCoins(1000);
+    runFrame();
+    const std::string path = engine::UserDefault::getStorePath();
+    engine::UserDefault::setStorePath(path + ".closed");
+    engine::UserDefault::setStorePath(path);
+    pid_t child = fork();
+    if (child == 0) {
+        engine::network::HttpClient::getInstance()->setTransport(std::make_unique<KillAtVerification>());
+        storeSold("SENT-THEN-KILLED");
+        _exit(HasFatalFailure() ? 250 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the verification post was not sent";
+    engine::UserDefault::setStorePath(path + ".closed");
+    engine::UserDefault::setStorePath(path);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("receipt"), "SENT-THEN-KILLED");
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("total_chips"), "5000");
 }
