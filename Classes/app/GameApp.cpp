@@ -27,6 +27,9 @@
 
 using namespace engine;
 
+// The deal offer looks for the purchase loader by the tag the records know it by.
+static_assert(DataModel::kPurchaseLoaderTag == IAPHandler::kLoaderTag);
+
 void GameApp::registerGameParts() {
     GameManager::setSceneMaker(kSceneSplash, &SplashScreen::createScene);
     GameManager::setSceneMaker(kSceneLobby, &Lobby::createScene);
@@ -34,6 +37,8 @@ void GameApp::registerGameParts() {
     GameManager::setSceneMaker(kSceneTable, &GameScene::createScene);
     IAPHandler::registerPurchaseCallbacks();
     ZRVDeal::followConfiguration();
+    ZRVDeal::setPurchaseStarter(
+        [](int packTag, int page) { IAPHandler::getInstance()->makePurchase(packTag, page, false); });
 }
 
 GameApp::GameApp() {

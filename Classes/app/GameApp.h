@@ -16,10 +16,10 @@ public:
     // accounts when it hears it.
     static constexpr const char* kExitEvent = GameShutdown::kExitEvent;
     // Registers with the folders below the application what they hand up without naming it:
-    // GameManager's scene makers, the store's purchase callbacks on the bridge and the deal offer
-    // that follows the configuration. Kept for the whole process, so calling it again changes
-    // nothing; the constructor calls it, and so does anything that runs the game's parts without
-    // an application object (test fixtures, benchmarks, fuzzers).
+    // GameManager's scene makers, the store's purchase callbacks on the bridge, the deal offer
+    // that follows the configuration and the purchase its buy button starts. Kept for the whole process, so
+    // calling it again changes nothing; the constructor calls it, and so does anything that runs the game's
+    // parts without an application object (test fixtures, benchmarks, fuzzers).
     static void registerGameParts();
 
     GameApp();

@@ -4,7 +4,6 @@
 
 #include "commerce/CoinPacks.h"
 #include "commerce/DealRules.h"
-#include "commerce/IAPHandler.h"
 #include "common/BackKeyScreen.h"
 #include "common/CustomMenuItemImage.h"
 #include "common/GameManager.h"
@@ -38,6 +37,7 @@ namespace dr = deal_rules;
 
 namespace {
 ZRVDeal* g_instance = nullptr;
+ZRVDeal::PurchaseStarter g_purchaseStarter = nullptr;
 const char* kFont = "fonts/gadugib.ttf";
 constexpr int kNoScale = -1;
 const char* kTickKey = "deal_tick";
@@ -67,6 +67,10 @@ ZRVDeal* ZRVDeal::getInstance() {
 
 ZRVDeal* ZRVDeal::getInstanceIfCreated() {
     return g_instance;
+}
+
+void ZRVDeal::setPurchaseStarter(PurchaseStarter starter) {
+    g_purchaseStarter = starter;
 }
 
 void ZRVDeal::followConfiguration() {
@@ -358,9 +362,8 @@ void ZRVDeal::menuCB(Ref* sender) {
     }
     if (item->getTag() != kBuyTag) return;
     Scene* scene = Director::getInstance()->getRunningScene();
-    if (scene && scene->getChildByTag(IAPHandler::kLoaderTag)) return;
-    IAPHandler::getInstance()->makePurchase(coin_packs::kFirstTag + getDealProductIndex(), buyPageDeal,
-                                            false);
+    if (scene && scene->getChildByTag(DataModel::kPurchaseLoaderTag)) return;
+    if (g_purchaseStarter) g_purchaseStarter(coin_packs::kFirstTag + getDealProductIndex(), buyPageDeal);
 }
 
 void ZRVDeal::callBGImage(const std::string& url) {

@@ -44,6 +44,11 @@ public:
     // Has every configuration's deal mode (ServerData) reach setDealData, creating the offer on the
     // first one that arrives.
     static void followConfiguration();
+    // The buy button starts the purchase of the deal's pack (its tag and the deal's store page)
+    // through the purchase flow above the offer, which the application registers at start-up
+    // (GameApp::registerGameParts); until then the button buys nothing.
+    using PurchaseStarter = void (*)(int packTag, int page);
+    static void setPurchaseStarter(PurchaseStarter starter);
 
     bool init() override;
     void onEnter() override;

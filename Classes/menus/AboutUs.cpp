@@ -9,6 +9,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/platform/Device.h"
 #include "player/DataModel.h"
+#include "player/ModalPopup.h"
 #include "player/PopupParts.h"
 
 using namespace engine;

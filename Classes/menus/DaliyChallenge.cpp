@@ -18,6 +18,7 @@
 #include "player/BonusTimer.h"
 #include "player/DaliyChallengeTasks.h"
 #include "player/DataModel.h"
+#include "player/ModalPopup.h"
 #include "player/PopupParts.h"
 #include "player/UserDefaultsClass.h"
 

@@ -16,6 +16,7 @@
 #include "engine/ui/PageView.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "player/DataModel.h"
+#include "player/ModalPopup.h"
 #include "player/PopupParts.h"
 
 using namespace engine;

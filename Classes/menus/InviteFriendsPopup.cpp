@@ -26,6 +26,7 @@
 #include "engine/ui/TextField.h"
 #include "menus/RemoteSprite.h"
 #include "player/DataModel.h"
+#include "player/ModalPopup.h"
 #include "player/PopupParts.h"
 #include "player/UserDefaultsClass.h"
 #include "services/AppAnalyticsHandler.h"

@@ -22,6 +22,7 @@
 #include "menus/RemoteSprite.h"
 #include "menus/UrlQuery.h"
 #include "player/DataModel.h"
+#include "player/ModalPopup.h"
 #include "player/PopupParts.h"
 #include "services/ServiceWire.h"
 

@@ -15,6 +15,7 @@
 #include "engine/storage/UserDefault.h"
 #include "menus/AboutUs.h"
 #include "player/DataModel.h"
+#include "player/ModalPopup.h"
 #include "player/PopupParts.h"
 #include "services/AppAnalyticsHandler.h"
 #include "services/NDKManager.h"

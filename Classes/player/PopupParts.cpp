@@ -2,12 +2,8 @@
 
 #include "common/GameManager.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
-#include "engine/events/EventListener.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
-#include "player/DataModel.h"
 
 using namespace engine;
 
@@ -26,17 +22,6 @@ Node* imageOrStandIn(const std::string& file, int scaleType, const Vec2& positio
 Vec2 pointAt(const Node* node, float x, float y) {
     const Size& size = node->getContentSize();
     return Vec2(size.width * x, size.height * y);
-}
-
-void makeModal(Node* popup, std::function<void()> close) {
-    DataModel::setTouchSwallowing(popup);
-    EventListenerKeyboard* keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [close](EventKeyboard::KeyCode code, Event*) {
-        if (code != EventKeyboard::KeyCode::KEY_BACK) return;
-        if (DataModel::onKeyReleasedBtnHandleWithPops()) return;
-        close();
-    };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, popup);
 }
 
 }  // namespace popup_parts

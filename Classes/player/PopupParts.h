@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -18,9 +17,5 @@ engine::Node* imageOrStandIn(const std::string& file, int scaleType, const engin
 
 // The point at a fraction of a node's own size, in its own space.
 engine::Vec2 pointAt(const engine::Node* node, float x, float y);
-
-// Makes the popup modal: it swallows every touch, and the back key calls close unless a popup
-// above it takes the key first.
-void makeModal(engine::Node* popup, std::function<void()> close);
 
 }  // namespace popup_parts

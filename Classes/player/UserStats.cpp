@@ -14,6 +14,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DataModel.h"
+#include "player/ModalPopup.h"
 #include "player/PopupParts.h"
 #include "player/UserDefaultsClass.h"
 

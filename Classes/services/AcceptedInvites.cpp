@@ -1,7 +1,5 @@
 #include "services/AcceptedInvites.h"
 
-#include "services/NDKManager.h"
-
 using engine::Value;
 using engine::ValueMap;
 
@@ -23,8 +21,8 @@ std::string AcceptedInvites::rebuild(const engine::ValueVector& data, const std:
         if (entry.getType() != Value::Type::MAP) continue;
         std::string id, name;
         if (!textOf(entry.asValueMap(), "id", id)) continue;
-        if (!NDKManager::idListContains(sentIds, id) || NDKManager::idListContains(rewardedIds, id)) continue;
-        if (NDKManager::idListContains(accepted, id)) continue;
+        if (!idListContains(sentIds, id) || idListContains(rewardedIds, id)) continue;
+        if (idListContains(accepted, id)) continue;
         textOf(entry.asValueMap(), "name", name);
         accepted += id + ",";
         requests_.push_back({id, name});
@@ -42,6 +40,18 @@ std::vector<std::string> AcceptedInvites::getNames() const {
 uint64_t AcceptedInvites::rewardCoins(const std::string& rewardedIds) const {
     uint64_t coins = 0;
     for (const Request& request : requests_)
-        if (!NDKManager::idListContains(rewardedIds, request.id)) coins += kCoinsPerRequest;
+        if (!idListContains(rewardedIds, request.id)) coins += kCoinsPerRequest;
     return coins;
+}
+
+bool AcceptedInvites::idListContains(const std::string& idList, const std::string& id) {
+    if (id.empty()) return false;
+    size_t start = 0;
+    while (start <= idList.size()) {
+        size_t end = idList.find(',', start);
+        if (end == std::string::npos) end = idList.size();
+        if (idList.compare(start, end - start, id) == 0 && end - start == id.size()) return true;
+        start = end + 1;
+    }
+    return false;
 }

@@ -30,6 +30,9 @@ public:
     uint64_t rewardCoins(const std::string& rewardedIds) const;
     void clear() { requests_.clear(); }
 
+    // Whole comma-separated entries: "12" is in "112,12," but not in "112,".
+    static bool idListContains(const std::string& idList, const std::string& id);
+
 private:
     std::vector<Request> requests_;
 };

@@ -15,7 +15,7 @@
 #include "player/UserDefaultsClass.h"
 #include "services/JavaNativeCalls.h"
 #include "services/NDKHelper.h"
-#include "services/NDKManager.h"
+#include "services/OutsideGrant.h"
 #include "services/ServerData.h"
 #include "services/ServiceWire.h"
 
@@ -350,7 +350,7 @@ void AppAnalyticsHandler::reciveAnalyticsRequestResponse(Node*, const Value& par
     if (bonus == map.end()) return;
     log("AppAnalyticsHandler:: reciveAnalyticsRequestResponse : %s", bonus->second.getDescription().c_str());
     uint64_t coins = 0;
-    if (!NDKManager::isAcceptableGrant(bonus->second, coins)) {
+    if (!OutsideGrant::isAcceptable(bonus->second, coins)) {
         if (bonus->second.getType() != Value::Type::INTEGER || bonus->second.asInt() != 0)
             log("AppAnalyticsHandler: refused bonus coins %s (1 to %d are accepted)",
                 bonus->second.getDescription().c_str(), INT_MAX);

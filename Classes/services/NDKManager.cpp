@@ -26,6 +26,7 @@
 #include "services/FacebookInviteTarget.h"
 #include "services/NDKHelper.h"
 #include "services/NativePeer.h"
+#include "services/OutsideGrant.h"
 #include "services/ServerData.h"
 #include "services/ZRVChartBoostHandler.h"
 
@@ -147,24 +148,11 @@ void NDKManager::setPurchaseCallbacks(MessageHandler receiptVerification, Messag
 }
 
 bool NDKManager::isAcceptableGrant(const Value& amount, uint64_t& coins) {
-    // Integers outside the int range arrive as reals and are refused with every other kind.
-    if (amount.getType() != Value::Type::INTEGER) return false;
-    const int value = amount.asInt();
-    if (value < 1) return false;
-    coins = uint64_t(value);
-    return true;
+    return OutsideGrant::isAcceptable(amount, coins);
 }
 
 bool NDKManager::idListContains(const std::string& idList, const std::string& id) {
-    if (id.empty()) return false;
-    size_t start = 0;
-    while (start <= idList.size()) {
-        size_t end = idList.find(',', start);
-        if (end == std::string::npos) end = idList.size();
-        if (idList.compare(start, end - start, id) == 0 && end - start == id.size()) return true;
-        start = end + 1;
-    }
-    return false;
+    return AcceptedInvites::idListContains(idList, id);
 }
 
 void NDKManager::assignrFromNative(Node*, const Value& params) {

@@ -17,7 +17,6 @@
 #include "engine/network/HttpResponse.h"
 #include "engine/storage/UserDefault.h"
 #include "player/DataModel.h"
-#include "services/AppAnalyticsHandler.h"
 #include "services/NDKHelper.h"
 #include "services/ServiceWire.h"
 

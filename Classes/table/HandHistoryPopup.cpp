@@ -11,6 +11,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/ui/ScrollView.h"
 #include "player/DataModel.h"
+#include "player/ModalPopup.h"
 #include "player/PopupParts.h"
 #include "table/HandTypes.h"
 

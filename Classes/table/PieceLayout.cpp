@@ -11,9 +11,6 @@
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
 #include "table/ChipStack.h"
-#include "table/DrawCard.h"
-#include "table/TableHost.h"
-#include "table/UserHand.h"
 
 using namespace engine;
 
@@ -91,52 +88,6 @@ void moveClearOf(Node* node, const std::vector<const Node*>& others) {
         node->setPositionY(node->getPositionY() + rise / (scale != 0 ? scale : 1.0f));
         return;
     }
-}
-
-void keepStatusBoxClear(UserHand* hand) {
-    auto* table = dynamic_cast<Node*>(TableHost::findFrom(hand));
-    if (table == nullptr) return;
-    std::vector<Node*> nodes;
-    table->collectNodesInDrawOrder(nodes, true);
-    std::vector<const Node*> others;
-    for (Node* node : nodes)
-        if (auto* other = dynamic_cast<UserHand*>(node); other && other != hand)
-            others.push_back(other->getStatusBox());
-    moveClearOf(hand->getStatusBox(), others);
-}
-
-void pointArrowAt(Sprite* arrow, const Vec2& position, float cardHeight,
-                  const std::vector<UserHand*>& hands) {
-    if (arrow == nullptr) return;
-    const float length = heightOf(arrow);
-    arrow->setRotation(0);
-    arrow->setPosition(position.x, position.y + cardHeight / 2 + length / 2);
-    const Rect above = screenBoxOf(arrow);
-    UserHand* current = nullptr;
-    bool onOtherCards = false;
-    for (UserHand* hand : hands) {
-        if (hand == nullptr) continue;
-        if (hand->getCardPosition() == position && !hand->getCardSprites().empty()) {
-            current = hand;
-            continue;
-        }
-        for (const DrawCard* card : hand->getCardSprites())
-            if (card->isVisibleInTree() && screenBoxOf(card).intersectsRect(above)) onOtherCards = true;
-    }
-    if (!onOtherCards || current == nullptr || arrow->getParent() == nullptr) return;
-    Rect cards = screenBoxOf(current->getCardSprites().front());
-    for (const DrawCard* card : current->getCardSprites()) cards = cards.unionWithRect(screenBoxOf(card));
-    const float middle = Director::getInstance()->getVisibleSize().width / 2;
-    const float gap = 4;
-    Vec2 beside;
-    if (cards.getMidX() < middle) {
-        arrow->setRotation(90);  // pointing left, at the cards
-        beside = Vec2(cards.getMaxX() + gap + length / 2, cards.getMidY());
-    } else {
-        arrow->setRotation(-90);  // pointing right
-        beside = Vec2(cards.getMinX() - gap - length / 2, cards.getMidY());
-    }
-    arrow->setPosition(arrow->getParent()->convertToNodeSpace(beside));
 }
 
 void drawChipStack(Node* parent, uint64_t amount, Vec2 at, int z, std::vector<RefPtr<Sprite>>& list) {

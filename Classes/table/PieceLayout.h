@@ -10,7 +10,6 @@ class Label;
 class Node;
 class Sprite;
 }  // namespace engine
-class UserHand;
 
 // Sizes and chip stacks the table's hands lay their pieces out with.
 namespace piece_layout {
@@ -34,16 +33,6 @@ engine::Rect screenBoxOf(const engine::Node* node);
 // Moves node up or down on its parent, the shorter way, until its box on the screen overlaps none of
 // the others' (hidden ones do not count); it stays where it is when it overlaps none.
 void moveClearOf(engine::Node* node, const std::vector<const engine::Node*>& others);
-
-// A hand's status box just shown, moved clear of the status boxes of the table's other hands (two
-// long split hands of neighbouring seats would put theirs on one another).
-void keepStatusBoxClear(UserHand* hand);
-
-// The turn arrow over the hand whose next card goes to position (table space): above its cards
-// (cardHeight tall), or, where that would lie on another hand's cards (the first hand above a split's
-// second), beside them on the side of the table's middle, turned to point at them.
-void pointArrowAt(engine::Sprite* arrow, const engine::Vec2& position, float cardHeight,
-                  const std::vector<UserHand*>& hands);
 
 // Draws the chips of amount (ChipStack's stack, bottom first) on parent from at upwards, each a
 // twentieth of its height above the last, at z-order z, and appends them to list. A chip whose

@@ -9,6 +9,7 @@
 #include "engine/nodes/Sprite.h"
 #include "table/BlackJackUserHand.h"
 #include "table/DealerHand.h"
+#include "table/DrawCard.h"
 #include "table/PieceLayout.h"
 #include "table/UserHand.h"
 
@@ -17,6 +18,45 @@ using namespace engine;
 namespace {
 GameManager* manager() {
     return GameManager::sharedGameManager();
+}
+
+// The turn arrow over the hand whose next card goes to position (table space): above its cards
+// (cardHeight tall), or, where that would lie on another hand's cards (the first hand above a split's
+// second), beside them on the side of the table's middle, turned to point at them.
+void placeTurnArrow(Sprite* arrow, const Vec2& position, float cardHeight,
+                    const std::vector<UserHand*>& hands) {
+    if (arrow == nullptr) return;
+    const float length = piece_layout::heightOf(arrow);
+    arrow->setRotation(0);
+    arrow->setPosition(position.x, position.y + cardHeight / 2 + length / 2);
+    const Rect above = piece_layout::screenBoxOf(arrow);
+    UserHand* current = nullptr;
+    bool onOtherCards = false;
+    for (UserHand* hand : hands) {
+        if (hand == nullptr) continue;
+        if (hand->getCardPosition() == position && !hand->getCardSprites().empty()) {
+            current = hand;
+            continue;
+        }
+        for (const DrawCard* card : hand->getCardSprites())
+            if (card->isVisibleInTree() && piece_layout::screenBoxOf(card).intersectsRect(above))
+                onOtherCards = true;
+    }
+    if (!onOtherCards || current == nullptr || arrow->getParent() == nullptr) return;
+    Rect cards = piece_layout::screenBoxOf(current->getCardSprites().front());
+    for (const DrawCard* card : current->getCardSprites())
+        cards = cards.unionWithRect(piece_layout::screenBoxOf(card));
+    const float middle = Director::getInstance()->getVisibleSize().width / 2;
+    const float gap = 4;
+    Vec2 beside;
+    if (cards.getMidX() < middle) {
+        arrow->setRotation(90);  // pointing left, at the cards
+        beside = Vec2(cards.getMaxX() + gap + length / 2, cards.getMidY());
+    } else {
+        arrow->setRotation(-90);  // pointing right
+        beside = Vec2(cards.getMinX() - gap - length / 2, cards.getMidY());
+    }
+    arrow->setPosition(arrow->getParent()->convertToNodeSpace(beside));
 }
 }  // namespace
 
@@ -100,7 +140,7 @@ void TableFurniture::pointArrowAt(const Vec2& position, const std::vector<BlackJ
         hands.push_back(seat->getFirstHand());
         hands.push_back(seat->getSecondHand());
     }
-    piece_layout::pointArrowAt(arrow, position, manager()->getCardHeight(), hands);
+    placeTurnArrow(arrow, position, manager()->getCardHeight(), hands);
     arrow->setVisible(true);
 }
 

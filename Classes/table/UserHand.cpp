@@ -34,6 +34,20 @@ constexpr float kSurrenderChipTime = 0.2f;
 constexpr float kNoteFadeTime = 3.0f;
 constexpr int kNoteFadeTag = 7401;
 
+// A hand's status box just shown, moved clear of the status boxes of the table's other hands (two
+// long split hands of neighbouring seats would put theirs on one another).
+void keepStatusBoxClear(UserHand* hand) {
+    auto* table = dynamic_cast<Node*>(TableHost::findFrom(hand));
+    if (table == nullptr) return;
+    std::vector<Node*> nodes;
+    table->collectNodesInDrawOrder(nodes, true);
+    std::vector<const Node*> others;
+    for (Node* node : nodes)
+        if (auto* other = dynamic_cast<UserHand*>(node); other && other != hand)
+            others.push_back(other->getStatusBox());
+    piece_layout::moveClearOf(hand->getStatusBox(), others);
+}
+
 Sprite* makeSprite(const std::string& image) {
     Sprite* sprite = GameManager::sharedGameManager()->createSpriteAndSetPosition(image, GameManager::kScaleX,
                                                                                   Vec2::ZERO, 0);
@@ -340,7 +354,7 @@ void UserHand::showStatus(int status, const HandLedger::Step& result) {
         statusBox_->setPosition(drawChipsPosition_);
     }
     statusBox_->setVisible(true);
-    piece_layout::keepStatusBoxClear(this);
+    keepStatusBoxClear(this);
     switch (status) {
         case kCardStatusBlackjack:
             statusLabel_->setString("BLACKJACK");
