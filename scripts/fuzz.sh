@@ -3,7 +3,7 @@
 # one for SECONDS seconds (default 60), starting from the seeds in fuzz/corpus/<target>/.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: json plist image settings script stored_value store_file
 # http_response bridge_message configuration notification_templates analytics_answer more_apps
-# friends_lists verification_answers services_request)
+# friends_lists verification_answers deal_background services_request)
 # New inputs go to build-fuzz/corpus/<target>/, crashes to build-fuzz/crashes/<target>/.
 # CARDORIA_FUZZ_JOBS=N runs N targets at a time (default 1), each on one core; CARDORIA_FUZZ_TIMEOUT
 # is the seconds one input may take before it counts as a hang (default 10).
@@ -19,7 +19,7 @@ fi
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(json plist image settings script stored_value store_file http_response
   bridge_message configuration notification_templates analytics_answer more_apps friends_lists
-  verification_answers services_request)
+  verification_answers deal_background services_request)
 build="${CARDORIA_FUZZ_BUILD:-build-fuzz}"
 
 scripts/deps.sh clang libclang-rt-14-dev

@@ -87,10 +87,15 @@ void ZRVDeal::destroyInstance() {
 }
 
 ZRVDeal::~ZRVDeal() {
+    releaseTextures();
+}
+
+void ZRVDeal::releaseTextures() {
     for (const RefPtr<Texture>& texture : textures_) {
         if (TextureCache::getInstance()->getTextureForKey(kImageKey) == texture.get())
             TextureCache::getInstance()->removeTextureForKey(kImageKey);
     }
+    textures_.clear();
 }
 
 bool ZRVDeal::init() {
@@ -208,6 +213,8 @@ bool ZRVDeal::buildPopup() {
     const std::vector<unsigned char> stored =
         UserDefault::getInstance()->getDataForKey(PurchaseKeys::kDealBackground.name);
     Sprite* background = nullptr;
+    // The pictures of a popup built before are no longer shown: a new popup does not keep them.
+    releaseTextures();
     if (!stored.empty()) {
         // Through the engine's one decoder, which checks the header and the picture's size first.
         TextureCache* cache = TextureCache::getInstance();

@@ -93,6 +93,8 @@ private:
     ZRVDeal() = default;
     ~ZRVDeal() override;
     bool buildPopup();
+    // Lets go of the pictures this popup put into the texture cache.
+    void releaseTextures();
     bool isBuyer() const;
 
     int lastDealData_ = -2;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "CommerceFixture.h"
 #include "commerce/ReceiptVerification.h"
 #include "engine/nodes/MenuItem.h"
+#include "engine/renderer/Texture.h"
 #include "table/GameScene.h"
 
 using Answer = engine::network::FakeHttpTransport::Answer;
@@ -173,6 +175,34 @@ TEST_F(ZRVDealTest, TheBackgroundsOfThePopup) {
     store()->setDataForKey(PurchaseKeys::kDealBackground.name,
                            std::vector<unsigned char>{'G', 'I', 'F', '8'});
     EXPECT_FALSE(deal()->flushDeal(true));
+}
+
+// A popup built again (after a purchase or an expired window discarded it) lets the picture of the
+// one before go: each decoded background is up to 8192 x 8192 pixels and must not pile up.
+TEST_F(ZRVDealTest, ARebuiltPopupLetsThePictureBeforeGo) {
+    std::vector<uint64_t> deleted;
+    const int observer = engine::Texture::addDeletionObserver([&](uint64_t id) { deleted.push_back(id); });
+    ASSERT_NE(openTable(), nullptr);
+    uint64_t before = 0;
+    for (int width : {40, 50}) {
+        ASSERT_TRUE(writeTestImage("deal.bmp", width, 30));
+        std::ifstream file(contentRoot() + "/deal.bmp", std::ios::binary);
+        const std::vector<unsigned char> picture((std::istreambuf_iterator<char>(file)),
+                                                 std::istreambuf_iterator<char>());
+        store()->setDataForKey(PurchaseKeys::kDealBackground.name, picture);
+        ASSERT_TRUE(deal()->flushDeal(true));
+        table->addChild(deal(), 200);
+        ASSERT_EQ(deal()->getDealBackground()->getContentSize().width, float(width));
+        const uint64_t shown = deal()->getDealBackground()->getTexture()->getId();
+        deal()->dealHiding(true);
+        runFor(0.3);
+        if (before != 0) {
+            EXPECT_NE(std::find(deleted.begin(), deleted.end(), before), deleted.end())
+                << "the first popup's picture is still held";
+        }
+        before = shown;
+    }
+    engine::Texture::removeDeletionObserver(observer);
 }
 
 // The configuration's deal is used when whole and sane; other contents keep the built-in deal.
