@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The disk filling up in the middle of a deal, on a small tmpfs of its own (mounted in a private
-# mount namespace, which needs root; otherwise the script says so and skips). The store-safety
-# behaviour holds there: the player is told once ("Progress cannot be saved"), plays on with the
-# balance in memory, the store is never left corrupt, and once there is room again the game writes
-# again, so the store ends with the last balance it logged as written.
+# mount namespace, which needs root; otherwise the script says it is skipped, exit 77). The
+# store-safety behaviour holds there: the player is told once ("Progress cannot be saved"), plays on
+# with the balance in memory, the store is never left corrupt, and once there is room again the game
+# writes again, so the store ends with the last balance it logged as written.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 command -v sqlite3 >/dev/null || { echo "disk faults: sqlite3 is needed"; exit 1; }
 if [ "$(id -u)" -ne 0 ] || ! unshare -m true 2>/dev/null; then
   echo "disk faults: skipped, a tmpfs of its own needs root and a private mount namespace"
-  exit 0
+  exit 77
 fi
 
 # Deals at the low table on the first circle, each staking 100 and paying 200 (10 and 9 against 7
