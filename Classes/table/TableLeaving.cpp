@@ -1,7 +1,7 @@
 #include "table/TableLeaving.h"
 
-#include "app/GameApp.h"
 #include "common/GameManager.h"
+#include "common/GameShutdown.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/nodes/Node.h"
@@ -15,7 +15,7 @@ using namespace engine;
 void TableLeaving::listenForExit(Node* table) {
     // The game exits while the table is open: its accounts close first.
     table->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        EventListenerCustom::create(GameApp::kExitEvent,
+        EventListenerCustom::create(GameShutdown::kExitEvent,
                                     [this](EventCustom*) { collect(DealObserver::Interruption::Exit); }),
         table);
 }
