@@ -119,6 +119,36 @@ SDL_Renderer* createSoftwareRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// The rectangle that the six points cover when they are two triangles splitting an axis-aligned
+// rectangle along a diagonal (as a colour layer or a drawn rectangle gives them), in world points.
+bool splitRectangle(const std::vector<Vec2>& points, Rect& rectangle) {
+    if (points.size() != 6) return false;
+    float minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
+    for (const Vec2& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    if (!(minX < maxX && minY < maxY)) return false;
+    // Corners numbered by bit 0 (right) and bit 1 (top); each triangle must hold three different
+    // corners, and the corner each one leaves out must be opposite the other's.
+    int missing[2];
+    for (int t = 0; t < 2; ++t) {
+        int seen = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Vec2& p = points[size_t(t * 3 + i)];
+            if ((p.x != minX && p.x != maxX) || (p.y != minY && p.y != maxY)) return false;
+            seen |= 1 << ((p.x == maxX ? 1 : 0) | (p.y == maxY ? 2 : 0));
+        }
+        if (__builtin_popcount(unsigned(seen)) != 3) return false;
+        missing[t] = __builtin_ctz(unsigned(~seen & 0xf));
+    }
+    if ((missing[0] ^ missing[1]) != 3) return false;
+    rectangle = Rect(minX, minY, maxX - minX, maxY - minY);
+    return true;
+}
+
 }  // namespace
 
 SdlRenderer::WindowChoice SdlRenderer::windowChoiceFrom(const char* value) {
@@ -297,6 +327,17 @@ void SdlRenderer::drawTriangles(const std::vector<Vec2>& worldPoints, Color4B co
     if (colour.a == 0 || (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0))) return;
     size_t count = worldPoints.size() - worldPoints.size() % 3;
     if (count == 0) return;
+    Rect box;
+    if (software_ && splitRectangle(worldPoints, box)) {
+        // The software renderer fills triangles pixel by pixel; its rectangle fill blends the same
+        // pixels about twice as fast, and the full-screen dimming behind every popup and loader is
+        // such a rectangle.
+        const SDL_FRect rect{box.getMinX(), float(logicalHeight_) - box.getMaxY(), box.size.width,
+                             box.size.height};
+        SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRectF(renderer_, &rect);
+        return;
+    }
     std::vector<SDL_Vertex> vertices(count);
     SDL_Color sdlColour = toSdl(colour);
     for (size_t i = 0; i < count; ++i) {

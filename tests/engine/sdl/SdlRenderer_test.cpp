@@ -185,6 +185,32 @@ TEST_F(OffscreenTest, TrianglesAreSolid) {
     EXPECT_TRUE(near(at(35, 35), kBlack));
 }
 
+// A rectangle given as two triangles (a colour layer, a loader's dimming) is filled as one: each
+// pixel inside blended once, up to its edges and not beyond. Two triangles that do not split a
+// rectangle along its diagonal are drawn as the triangles they are.
+TEST_F(OffscreenTest, ARectangleOfTwoTrianglesBlendsEachPixelOnceAndStopsAtItsEdges) {
+    const Color4B halfWhite(255, 255, 255, 128);
+    const Pixel grey{128, 128, 128, 255};
+    for (const std::vector<engine::Vec2>& split :
+         {std::vector<engine::Vec2>{{8, 8}, {40, 8}, {40, 40}, {8, 8}, {40, 40}, {8, 40}},
+          std::vector<engine::Vec2>{{8, 40}, {8, 8}, {40, 8}, {40, 8}, {40, 40}, {8, 40}}}) {
+        renderer_->beginFrame(Color4B(0, 0, 0, 255));
+        renderer_->drawTriangles(split, halfWhite);
+        EXPECT_TRUE(near(at(8, 8), grey));
+        EXPECT_TRUE(near(at(39, 39), grey));
+        EXPECT_TRUE(near(at(24, 24), grey));
+        EXPECT_TRUE(near(at(40, 20), kBlack));
+        EXPECT_TRUE(near(at(7, 20), kBlack));
+        EXPECT_TRUE(near(at(20, 40), kBlack));
+        EXPECT_TRUE(near(at(20, 7), kBlack));
+    }
+    // The same half twice: the other half stays as it was, the drawn one is blended twice.
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    renderer_->drawTriangles({{44, 8}, {60, 8}, {60, 24}, {44, 8}, {60, 8}, {60, 24}}, halfWhite);
+    EXPECT_TRUE(near(at(58, 10), Pixel{191, 191, 191, 255}, 3));
+    EXPECT_TRUE(near(at(46, 22), kBlack));
+}
+
 TEST_F(OffscreenTest, ClipsNestAndAnEmptyClipDrawsNothing) {
     Texture* white = keep(texture(1, {kWhite}));
     renderer_->pushClip(Rect(0, 0, 32, 64));
