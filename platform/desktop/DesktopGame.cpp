@@ -16,7 +16,6 @@
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <utility>
 
 #include "engine/app/Application.h"
 #include "engine/app/Shutdown.h"
@@ -395,10 +394,16 @@ void DesktopGame::runWindowFrames() {
     engine::SdlRenderer& renderer = window_->getRenderer();
     const double frequency = double(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    // CARDORIA_FRAME_TIMES=FILE: each frame's interval and the HTTP requests then unanswered, written
-    // at the end (the benchmark of the frame time while requests hang reads it).
+    // CARDORIA_FRAME_TIMES=FILE: each frame's interval, its own work (events, the frame, presenting)
+    // and the HTTP requests then unanswered, written at the end (the benchmark of the frame time while
+    // requests hang reads it).
+    struct FrameTime {
+        double interval;
+        double work;
+        size_t unanswered;
+    };
     const char* frameTimesFile = std::getenv("CARDORIA_FRAME_TIMES");
-    std::vector<std::pair<double, size_t>> frameTimes;
+    std::vector<FrameTime> frameTimes;
     while (true) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
         SDL_Event event;
@@ -432,8 +437,6 @@ void DesktopGame::runWindowFrames() {
         const double interval = double(now - last) / frequency;
         double dt = std::min(interval, kLongestFrame);
         last = now;
-        if (frameTimesFile)
-            frameTimes.emplace_back(interval, engine::network::HttpClient::getInstance()->pendingCount());
         director->mainLoop(float(dt));
         if (renderer.hasUnpresentedFrame()) {
             if (messageBox_) messageBox_->draw();
@@ -444,13 +447,16 @@ void DesktopGame::runWindowFrames() {
 
         // Without vsync (software rendering) the loop is held at 60 frames a second.
         double spent = double(SDL_GetPerformanceCounter() - frameStart) / frequency;
+        if (frameTimesFile)
+            frameTimes.push_back(
+                {interval, spent, engine::network::HttpClient::getInstance()->pendingCount()});
         if (spent < kFrameSeconds) SDL_Delay(Uint32((kFrameSeconds - spent) * 1000.0));
     }
     if (frameTimesFile) {
         std::ofstream out(frameTimesFile);
-        out << "# frame interval in ms, HTTP requests unanswered\n";
-        for (const auto& [seconds, unanswered] : frameTimes)
-            out << seconds * 1000.0 << ' ' << unanswered << '\n';
+        out << "# frame interval in ms, the frame's own work in ms, HTTP requests unanswered\n";
+        for (const FrameTime& frame : frameTimes)
+            out << frame.interval * 1000.0 << ' ' << frame.work * 1000.0 << ' ' << frame.unanswered << '\n';
         if (!out) engine::log("cannot write the frame times to %s", frameTimesFile);
     }
 }
