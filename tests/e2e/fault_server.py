@@ -4,7 +4,8 @@
 # MODE: silent (no answer), stall (a head and the start of a body, then nothing), reset, truncated,
 # huge (a 10 MB body), redirect (to a port where nothing listens), certificate (a certificate the
 # game does not trust) or garbage (random bytes); good answers the faulty paths well (a picture: a
-# 680x480 PNG, the size of the game's deal background, purple in a gold rim). SCOPE says what misbehaves:
+# 680x480 PNG, the size of the game's deal background, purple in a gold rim); late answers a
+# verification with success after 22 s. SCOPE says what misbehaves:
 #   services   every path of the main port (the configuration, the templates, the more-apps list)
 #   pictures   the pictures of a good more-apps list served in the clear
 #   deal       the deal background named by a good configuration served in the clear
@@ -59,6 +60,9 @@ def misbehave(conn):
         conn.sendall(b"HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:9/elsewhere\r\nContent-Length: 0\r\n\r\n")
     elif mode == "garbage":
         conn.sendall(os.urandom(4096))
+    elif mode == "late":
+        time.sleep(22)
+        answer(conn, b"200 OK", b'{"result":1}')
     elif mode == "good":
         answer(conn, b"200 OK", png(680, 480), b"image/png")
 

@@ -12,7 +12,9 @@
 #   limit     the store's answer comes 99.9 s after the tap: the loader's 100 s limit ends the
 #             purchase while the post is still out, and the client's 30 s time-out ends the post later;
 #   resend    the lobby sends a pending receipt again (that loader has no limit of its own): the
-#             client's time-out ends it.
+#             client's time-out ends it;
+#   late      as limit, but the service answers "verified" 22 s after the post, once the loader is
+#             gone: the purchase still completes, credited once, the receipt cleared.
 # Every run starts at once, each against a server and a data folder of its own. With CARDORIA_SHOTS=DIR
 # set, each run's loader while it verifies and each deal popup are kept in DIR
 # (network_faults_NAME.png).
@@ -149,11 +151,11 @@ for mode in "${modes[@]}"; do
   cp -r "$work/deal-seed.data" "$work/deal-$mode.data"
   play "deal-$mode" deal
 done
-for name in limit resend; do
-  serve "$name" silent verify
+for name in limit resend late; do
+  serve "$name" "$([ "$name" = late ] && echo late || echo silent)" verify
   ports "$name"
   settings "$name" "https://127.0.0.1:$main" "https://127.0.0.1:$second" "https://127.0.0.1:$second/probe"
-  play "$name" "$name"
+  play "$name" "$([ "$name" = late ] && echo limit || echo "$name")"
 done
 
 for run in "${runs[@]}"; do
@@ -162,6 +164,19 @@ for run in "${runs[@]}"; do
   status=0
   wait "${run##*:}" || status=$?
   [ "$status" -eq 0 ] || { fail "$name: the run exits $status: $(tail -3 "$work/$name.err")"; continue; }
+  if [ "$name" = late ]; then
+    chips="$(sed -n 's/^bridge> {"calling_method_name":"doTransaction","calling_method_params":{"chips_to_credit":\([0-9]*\),.*/\1/p' "$out")"
+    [ -n "$chips" ] && grep -qx "get total_chips = $((5000 + chips))" "$out" ||
+      fail "late: '$chips' coins bought, the balance is '$(grep '^get total_chips' "$out")'"
+    grep -qx 'get receipt = ' "$out" || fail "late: the verified receipt is still pending"
+    grep -qx 'get is_buyer = true' "$out" || fail "late: the player is no buyer"
+    [ "$(grep -c 'sendDataToAppLovin' "$out")" -eq 1 ] || fail "late: the purchase was not reported once"
+    limit_line="$(grep -n 'the purchase has not ended within 100 s' "$out" | cut -d: -f1)"
+    answer_line="$(grep -n 'In app puchase Reponse' "$out" | cut -d: -f1)"
+    [ -n "$limit_line" ] && [ -n "$answer_line" ] && [ "$limit_line" -lt "$answer_line" ] ||
+      fail "late: the answer did not come after the loader's limit"
+    continue
+  fi
   grep -qx 'get total_chips = 5000' "$out" || fail "$name: the balance is '$(grep '^get total_chips' "$out")'"
   grep -q '^message> ' "$out" && fail "$name: a message was shown: $(grep '^message>' "$out")"
   grep -q 'sendDataToAppLovin' "$out" && fail "$name: a purchase was reported"
