@@ -14,7 +14,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libpango1.0-dev libmp3lame-dev fonts-dejavu-core libpng-dev
   libssl-dev libcpp-httplib-dev libpq-dev postgresql postgresql-client xvfb openjdk-17-jdk-headless clang-format python3
-  sqlite3 e2fsprogs
+  sqlite3 e2fsprogs openssl
   "${extra[@]}"
 )
 missing=()

@@ -94,7 +94,7 @@ buy_filling room
 for _ in $(seq 1200); do grep -qx 'room held' "$work/room.out" && break; sleep 0.05; done
 grep -q '^message> Progress cannot be saved' "$work/room.out" || fail "no message while the disk was full"
 rm -f "$disk/filler" "$work/hold"
-cat "$work/room-hold.png" >/dev/null
+timeout 60 cat "$work/room-hold.png" >/dev/null || fail "the game did not wait at its hold"
 wait "$buyer" || fail "the purchase that gets room again exits $?: $(tail -3 "$work/room.err")"
 [ "$(messages "$work/room.out")" -eq 1 ] || fail "room again shows: $(grep '^message> ' "$work/room.out")"
 grep -qx 'get total_chips = 505000' "$work/room.out" || fail "in memory: $(grep '^get ' "$work/room.out")"

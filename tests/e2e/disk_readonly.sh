@@ -99,7 +99,7 @@ for _ in $(seq 1200); do grep -qx 'deal held' "$work/deals.out" && break; sleep 
 grep -qx 'deal held' "$work/deals.out" || fail "the deals never reached their hold: $(tail -3 "$work/deals.err")"
 before="$(logged "$work/deals.out")"
 turn_read_only
-cat "$work/deal-hold.png" >/dev/null
+timeout 60 cat "$work/deal-hold.png" >/dev/null || fail "the game did not wait at its hold"
 wait "$player" || fail "the deals on a read-only folder exit $?: $(tail -3 "$work/deals.err")"
 said_read_only "$work/deals.out"
 grep -qx 'get total_chips = 100000500' "$work/deals.out" ||
