@@ -261,9 +261,12 @@ TEST_F(DesktopPeerTest, TheStoreConfirmationIsModalAndBuyingAnswersASignedReceip
     answers_.clear();
     send("doTransaction", sale);
     runFrames(1);
+    // The receipt's time is the wall clock's when the sale is made: somewhere between these two.
+    const int64_t soldFrom = int64_t(engine::Clock::instance().wallTime());
     tapText("Buy");
     EXPECT_TRUE(answers_.empty());
     runFrames(1);
+    const int64_t soldBy = int64_t(engine::Clock::instance().wallTime());
     ASSERT_EQ(names(), std::vector<std::string>{"ReceiptVerificationCB"});
     const std::string receipt = answers_[0].params.asValueMap().at("receipt").asString();
     std::string payload, signature;
@@ -271,8 +274,11 @@ TEST_F(DesktopPeerTest, TheStoreConfirmationIsModalAndBuyingAnswersASignedReceip
     engine::UserDefault* store = engine::UserDefault::getInstance();
     const std::string transaction = store->getStringForKey("transaction_id", "");
     EXPECT_EQ(transaction.rfind("DSK.", 0), 0u) << transaction;
-    EXPECT_EQ(payload, wire::receipt::payloadText("org.cardoria.blackjack", transaction, "1_10_thousand",
-                                                  int64_t(engine::Clock::instance().wallTime())));
+    bool madeThen = false;
+    for (int64_t second = soldFrom; second <= soldBy && !madeThen; ++second)
+        madeThen = payload ==
+                   wire::receipt::payloadText("org.cardoria.blackjack", transaction, "1_10_thousand", second);
+    EXPECT_TRUE(madeThen) << payload;
     EXPECT_EQ(store->getStringForKey("transactionIdentifier", ""), transaction);
     EXPECT_EQ(store->getStringForKey("signature", ""), wire::receipt::base64UrlEncode(signature));
     EXPECT_EQ(store->getStringForKey("app_store_type", ""), "1");
