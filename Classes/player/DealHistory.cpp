@@ -46,23 +46,35 @@ std::vector<DealRecord> DealHistory::load() {
 }
 
 uint64_t DealHistory::nextSequence() {
+    UserDefault* settings = store();
+    if (nextFrom_ == settings) return next_;
     uint64_t next = 0;
     for (const DealRecord& record : load()) next = std::max(next, record.sequence + 1);
     DealRecord open;
-    const std::string text = HistoryKeys::kOpenDeal.read(store());
+    const std::string text = HistoryKeys::kOpenDeal.read(settings);
     if (!text.empty() && DealRecord::decode(text, open)) next = std::max(next, open.sequence + 1);
+    nextFrom_ = settings;
+    next_ = next;
     return next;
+}
+
+void DealHistory::wrote(uint64_t sequence) {
+    if (nextFrom_ == store()) next_ = std::max(next_, sequence + 1);
 }
 
 void DealHistory::saveOpen(const DealRecord& record) {
     HistoryKeys::kOpenDeal.write(record.encode(), store());
+    wrote(record.sequence);
 }
 
 void DealHistory::saveDone(const DealRecord& record) {
     UserDefault* settings = store();
-    UserDefault::Batch batch(settings);
-    settings->setStringForKey(slotKey(record.sequence).c_str(), record.encode());
-    settings->deleteValueForKey(HistoryKeys::kOpenDeal.name);
+    {
+        UserDefault::Batch batch(settings);
+        settings->setStringForKey(slotKey(record.sequence).c_str(), record.encode());
+        settings->deleteValueForKey(HistoryKeys::kOpenDeal.name);
+    }
+    wrote(record.sequence);
 }
 
 bool DealHistory::recoverCut() {

@@ -16,7 +16,8 @@ class UserDefault;
 // a finished deal's slot and the clearing of the deal in play are one batch, so a process killed
 // at any point leaves either the open deal or the finished one, never both or neither. An open
 // deal found on the next start was cut off and is kept as such. A slot that does not read as a
-// record is dropped with a log line; nothing here touches the balance.
+// record is dropped with a log line; nothing here touches the balance. The next sequence number is
+// found once by reading the slots and then kept in memory, moved on by every deal this history writes.
 class DealHistory {
 public:
     static constexpr int kKept = 100;
@@ -26,7 +27,8 @@ public:
 
     // The deals kept, oldest first (at most kKept). Damaged slots are deleted, each with a log line.
     std::vector<DealRecord> load();
-    // The sequence number the next deal takes.
+    // The sequence number the next deal takes: past every deal kept and the deal in play. The first
+    // call reads the slots (as load does); later calls answer from memory.
     uint64_t nextSequence();
 
     // The deal in play, written again at each step.
@@ -40,5 +42,11 @@ public:
 
 private:
     engine::UserDefault* store() const;
+    // Keeps the next sequence past a deal just written, once it is known.
+    void wrote(uint64_t sequence);
+
     engine::UserDefault* store_;
+    // The store the next sequence was read from (nullptr: not read yet).
+    engine::UserDefault* nextFrom_ = nullptr;
+    uint64_t next_ = 0;
 };

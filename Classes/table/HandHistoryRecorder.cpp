@@ -9,6 +9,8 @@ HandHistoryRecorder::HandHistoryRecorder(int table, std::function<uint64_t()> ba
                                          engine::UserDefault* store)
     : history_(store), balance_(std::move(balance)), table_(table) {
     history_.recoverCut();
+    // The slots are read here, as the table opens, rather than in the first deal.
+    history_.nextSequence();
 }
 
 DealRecord::HandRecord* HandHistoryRecorder::hand(int seat, int hand) {
