@@ -24,6 +24,7 @@
 #include "services/ServerData.h"
 #include "services/ZRVChartBoostHandler.h"
 #include "table/GameScene.h"
+#include "table/HandHistoryRecorder.h"
 
 using namespace engine;
 
@@ -107,7 +108,9 @@ void GameApp::applicationDidEnterBackground() {
     Director::getInstance()->stopAnimation();
     GameManager::sharedGameManager()->pauseBackGroundMusic();
     servicePauseStage();
-    // A game in the background may be killed without another frame: what it set goes to disk now.
+    // A game in the background may be killed without another frame: what it set goes to disk now,
+    // with the deal in play as it stands.
+    HandHistoryRecorder::writeAllPending();
     UserDefault::getInstance()->commit();
 }
 

@@ -1,9 +1,19 @@
 #include "table/HandHistoryRecorder.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "cards/Card.h"
 #include "table/TableButtons.h"
+
+namespace {
+// The recorders alive, for writeAllPending (the game thread's only).
+std::vector<HandHistoryRecorder*>& alive() {
+    static std::vector<HandHistoryRecorder*> recorders;
+    return recorders;
+}
+}  // namespace
 
 HandHistoryRecorder::HandHistoryRecorder(int table, std::function<uint64_t()> balance,
                                          engine::UserDefault* store)
@@ -11,6 +21,31 @@ HandHistoryRecorder::HandHistoryRecorder(int table, std::function<uint64_t()> ba
     history_.recoverCut();
     // The slots are read here, as the table opens, rather than in the first deal.
     history_.nextSequence();
+    alive().push_back(this);
+}
+
+HandHistoryRecorder::~HandHistoryRecorder() {
+    std::vector<HandHistoryRecorder*>& recorders = alive();
+    recorders.erase(std::remove(recorders.begin(), recorders.end(), this), recorders.end());
+}
+
+void HandHistoryRecorder::writeAllPending() {
+    for (HandHistoryRecorder* recorder : alive()) recorder->writePending();
+}
+
+void HandHistoryRecorder::writePending() {
+    if (pending_ && open_) saveOpen();
+    pending_ = false;
+}
+
+void HandHistoryRecorder::changed() {
+    if (!wake_) {
+        saveOpen();
+        return;
+    }
+    if (pending_) return;
+    pending_ = true;
+    wake_();
 }
 
 DealRecord::HandRecord* HandHistoryRecorder::hand(int seat, int hand) {
@@ -24,6 +59,7 @@ DealRecord::HandRecord* HandHistoryRecorder::hand(int seat, int hand) {
 }
 
 void HandHistoryRecorder::saveOpen() {
+    pending_ = false;
     if (balance_) record_.balanceAfter = balance_();
     history_.saveOpen(record_);
 }
@@ -50,7 +86,7 @@ void HandHistoryRecorder::cardDealt(int seat, int handIndex, const Card& card, b
         played->cards.push_back(code);
     else
         return;
-    saveOpen();
+    changed();
 }
 
 void HandHistoryRecorder::holeCardTurned(const Card&) {
@@ -63,17 +99,21 @@ void HandHistoryRecorder::actionTaken(int seat, int handIndex, int action, uint6
     switch (action) {
         case kHitButton:
             played->actions += 'H';
-            break;
+            changed();
+            return;
         case kStandButton:
             played->actions += 'S';
-            break;
+            changed();
+            return;
         case kDoubleButton:
             played->actions += 'D';
             played->stake += cost;
             break;
         case kSurrenderButton:
+            // Its result, with what it gave back, follows at once.
             played->actions += 'R';
-            break;
+            changed();
+            return;
         case kSplitButton: {
             played->actions += 'P';
             // The pair's second card starts the split hand, staked with the first hand's stake.
@@ -116,6 +156,7 @@ void HandHistoryRecorder::dealEnded(uint64_t balance) {
     record_.end = DealRecord::End::Finished;
     record_.balanceAfter = balance;
     open_ = false;
+    pending_ = false;
     history_.saveDone(record_);
 }
 
@@ -144,5 +185,6 @@ void HandHistoryRecorder::dealInterrupted(Interruption why, uint64_t refund) {
     record_.refund = refund;
     if (balance_) record_.balanceAfter = balance_();
     open_ = false;
+    pending_ = false;
     history_.saveDone(record_);
 }

@@ -20,6 +20,7 @@ namespace {
 const char* kFont = "fonts/gadugib.ttf";
 constexpr int kPopupZ = 200;
 constexpr int kNoteZ = 40;
+const char* const kHistoryWriteKey = "historyWrite";
 
 uint64_t balanceNow() {
     return DataModel::sharedDataModel()->getUserTotalAmount();
@@ -36,7 +37,16 @@ bool onScreen(const Node* node) {
 TableExtras::TableExtras(GameScene& table)
     : table_(table),
       recorder_(DataModel::sharedDataModel()->getSelectedTable(), balanceNow),
-      coach_(evaluator_) {}
+      coach_(evaluator_) {
+    // The cards of a deal land a few frames apart, each in a frame that sets nothing else: writing the
+    // deal in play with every one of them was a commit of the store each. They go together, at most
+    // kHistoryWriteSeconds later; coins and results are still written in the frame they move.
+    recorder_.deferWrites([this] {
+        if (table_.isScheduled(kHistoryWriteKey)) return;
+        table_.scheduleOnce([this](float) { recorder_.writePending(); }, kHistoryWriteSeconds,
+                            kHistoryWriteKey);
+    });
+}
 
 TableExtras::~TableExtras() = default;
 

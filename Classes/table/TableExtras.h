@@ -19,6 +19,8 @@ class TableExtras : public DealObserver {
 public:
     static constexpr float kNoteSeconds = 4.0f;
     static constexpr int kCoachNoteTag = 10024;
+    // The longest a dealt card or a plain action waits before the deal in play is written with it.
+    static constexpr float kHistoryWriteSeconds = 1.0f;
 
     explicit TableExtras(GameScene& table);
     ~TableExtras() override;

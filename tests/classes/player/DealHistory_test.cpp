@@ -100,6 +100,43 @@ TEST_F(DealHistoryTest, TheHundredAndFirstDealReplacesTheFirst) {
     EXPECT_TRUE(kept.back() == sample(100));
 }
 
+// The next sequence is read from the slots once and then kept in memory: it must still move past
+// every deal written, and a new start must find it again from a ring that went round more than once.
+TEST_F(DealHistoryTest, TheSequenceGoesOnAcrossARestartWithTheRingFull) {
+    {
+        DealHistory history;
+        for (uint64_t n = 0; n < 250; ++n) {
+            ASSERT_EQ(history.nextSequence(), n);
+            DealRecord open = sample(n);
+            open.end = DealRecord::End::Open;
+            history.saveOpen(open);
+            ASSERT_EQ(history.nextSequence(), n + 1) << "the deal in play takes its number";
+            history.saveDone(sample(n));
+        }
+        DealRecord open = sample(250);
+        open.end = DealRecord::End::Open;
+        history.saveOpen(open);
+    }
+    restart();
+
+    DealHistory again;
+    EXPECT_EQ(again.nextSequence(), 251u) << "the deal left open counts";
+    EXPECT_TRUE(again.recoverCut());
+    EXPECT_EQ(again.nextSequence(), 251u);
+    again.saveDone(sample(251));
+    EXPECT_EQ(again.nextSequence(), 252u);
+    restart();
+
+    DealHistory third;
+    EXPECT_EQ(third.nextSequence(), 252u);
+    const std::vector<DealRecord> kept = third.load();
+    ASSERT_EQ(kept.size(), 100u);
+    EXPECT_EQ(kept.front().sequence, 152u);
+    EXPECT_EQ(kept[98].sequence, 250u);
+    EXPECT_EQ(kept[98].end, DealRecord::End::Cut);
+    EXPECT_EQ(kept.back().sequence, 251u);
+}
+
 TEST_F(DealHistoryTest, DamagedSlotsAreDroppedWithALogLineAndTheBalanceStays) {
     store()->setStringForKey("total_chips", "5000");
     DealHistory history;

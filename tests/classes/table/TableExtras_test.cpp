@@ -124,6 +124,39 @@ TEST_F(TableExtrasTest, InterruptedDealsAreListedUnfinishedWithTheirRefund) {
     EXPECT_NE(HandHistoryPopup::rowText(kept[1]).find("UNFINISHED (home), refund 30"), std::string::npos);
 }
 
+// The deal in play on disk: the stakes at once, the cards and a hit within the history's short wait,
+// or at once when the game goes to the background (where it may be killed).
+TEST_F(TableExtrasTest, TheDealInPlayReachesTheStoreWithinItsWaitAndOnPause) {
+    openTable(5000);
+    selectChip(100);
+    tapCircle(1);
+    stack({"10S", "6H", "2D", "10C", "5S"});
+    const auto stored = [] {
+        DealRecord open;
+        EXPECT_TRUE(DealRecord::decode(
+            engine::UserDefault::getInstance()->getStringForKey(HistoryKeys::kOpenDeal.name), open));
+        return open;
+    };
+    table->act(kDealButton);
+    runFrames(2);
+    EXPECT_EQ(stored().balanceAfter, 4900u) << "the stake is written in the frame it is taken";
+    settle();
+    DealRecord open = stored();
+    ASSERT_EQ(open.seats[1].hands.size(), 1u);
+    EXPECT_EQ(open.seats[1].hands[0].cards, (std::vector<DealRecord::CardCode>{{10, 0}, {2, 2}}));
+    EXPECT_EQ(open.dealer, (std::vector<DealRecord::CardCode>{{6, 1}, {10, 3}}));
+
+    ASSERT_EQ(table->act(kHitButton), GameScene::ActResult::Acted);
+    runFor(TableExtras::kHistoryWriteSeconds / 4);
+    HandHistoryRecorder::writeAllPending();  // as the game going to the background does
+    EXPECT_EQ(stored().seats[1].hands[0].actions, "H");
+    runFor(TableExtras::kHistoryWriteSeconds + 0.5);
+    open = stored();
+    EXPECT_EQ(open.end, DealRecord::End::Open);
+    EXPECT_EQ(open.seats[1].hands[0].cards, (std::vector<DealRecord::CardCode>{{10, 0}, {2, 2}, {5, 0}}));
+    EXPECT_EQ(open.balanceAfter, 4900u);
+}
+
 TEST_F(TableExtrasTest, TheHistoryOpensFromTheSideMenuAndGivesTheBackKeyBack) {
     openTable(5000);
     playSplitDeal();
