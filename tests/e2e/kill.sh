@@ -197,6 +197,7 @@ accounts() {  # accounts RUN_OUT BALANCE_BEFORE: the accounts after a run; print
 
 mid_deal=0
 playing=0
+between_commit_and_line=0
 checked=0
 purchase_rounds=0
 for kill in $(seq "$kills"); do
@@ -241,7 +242,21 @@ for kill in $(seq "$kills"); do
   integrity="$(look "PRAGMA integrity_check")"
   [ "$integrity" = ok ] || fail "kill $kill: the integrity check says '$integrity'"
   stored="$(look "SELECT value FROM settings WHERE key = 'total_chips'")"
-  [ "$stored" = "$last_logged" ] || fail "kill $kill: the store holds $stored, the last balance logged as written was $last_logged"
+  if [ "$stored" != "$last_logged" ]; then
+    # The line of a balance comes once its commit is done, so a kill between the commit and the
+    # line (a few microseconds) leaves the store one commit ahead of the log. That balance was set
+    # in the run: its " balanceReason N " line is written when it is set, before the commit. The
+    # store may hold one of the balances set after the last line, and nothing else.
+    unlogged="$(awk '/^ setTotalCoinsOnGame [0-9]+ $/ { n = 0; next }
+                     /^ balanceReason [0-9]+ / { set[++n] = $2 }
+                     END { for (i = 1; i <= n; i++) print set[i] }' "$out")"
+    if [ -n "$stored" ] && grep -qx "$stored" <<<"$unlogged"; then
+      between_commit_and_line=$((between_commit_and_line + 1))
+      last_logged="$stored"
+    else
+      fail "kill $kill: the store holds $stored, the last balance logged as written was $last_logged"
+    fi
+  fi
   report="$(accounts "$out" "$before")"
   while IFS= read -r problem; do
     [ -n "$problem" ] && fail "kill $kill ($round): ${problem#PROBLEM }"
