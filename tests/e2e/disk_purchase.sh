@@ -23,24 +23,12 @@ disk="$work/disk"
 mkdir -p "$disk"
 mount -t tmpfs -o size=2M tmpfs "$disk" || { echo "disk purchase: skipped, cannot mount a tmpfs"; exit 77; }
 source "$(dirname "${BASH_SOURCE[0]}")/support/verification.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/support/disk_store.sh"
 trap 'kill "$service" 2>/dev/null; wait "$service" 2>/dev/null; umount "$disk" 2>/dev/null; rm -rf "$work"' EXIT
 settings "$work/game.settings"
 
-stored() {  # stored KEY: the value in a copy of the store as it is now, after its integrity check
-  rm -rf "$work/copy" && mkdir -p "$work/copy"
-  cp "$disk/data/settings.sqlite" "$work/copy/"
-  [ -f "$disk/data/settings.sqlite-wal" ] && cp "$disk/data/settings.sqlite-wal" "$work/copy/"
-  local check
-  check="$(sqlite3 "$work/copy/settings.sqlite" 'PRAGMA integrity_check' 2>&1)"
-  [ "$check" = ok ] || fail "the store is not sound: $check"
-  sqlite3 "$work/copy/settings.sqlite" "SELECT value FROM settings WHERE key='$1'" 2>&1
-}
 fill() {  # the disk full to the last byte
   dd if=/dev/zero of="$disk/filler" bs=4096 2>/dev/null
-}
-run() {  # run NAME: the game on the tmpfs with $work/NAME.txt; its output in $work/NAME.out
-  timeout 240 "$game" --headless --seed 5 --data-dir "$disk/data" --settings "$work/game.settings" \
-    --script "$work/$1.txt" >"$work/$1.out" 2>"$work/$1.err"
 }
 # buy_filling NAME: the purchase, with the disk filled once the store has taken the receipt (the
 # answer is held until then), in the background; $buyer is its process.
@@ -56,9 +44,7 @@ buy_filling() {
   fill
   touch "$work/release"
 }
-messages() { grep -c '^message> ' "$1"; }
 printf 'wait 3\nget total_chips text\nget receipt text\ntap image:okbutton.png\nwait 1\n' >"$work/resend.txt"
-printf 'wait 3\nget total_chips text\nget receipt text\n' >"$work/look.txt"
 
 # 1. Full to the exit, then room again at the next launch.
 buy_filling full
@@ -79,10 +65,7 @@ grep -qx 'get total_chips = 505000' "$work/resend.out" || fail "the re-sent rece
 [ "$(messages "$work/resend.out")" -eq 0 ] || fail "with room again: $(grep '^message> ' "$work/resend.out")"
 [ "$(stored total_chips)" = 505000 ] && [ -z "$(stored receipt)" ] ||
   fail "after the re-send the store holds $(stored total_chips) and the receipt '$(stored receipt)'"
-: >"$work/posts"
-run look || fail "the launch after the re-send exits $?"
-grep -q verify_receipt "$work/posts" && fail "a credited receipt was sent again: $(cat "$work/posts")"
-grep -qx 'get total_chips = 505000' "$work/look.out" || fail "credited more than once: $(grep '^get ' "$work/look.out")"
+credited_once "the re-send"
 
 # 2. Full while the credit is stored, room again before the exit: the run waits at its end (a
 # screenshot into a pipe) until the filler is gone.
@@ -100,10 +83,7 @@ wait "$buyer" || fail "the purchase that gets room again exits $?: $(tail -3 "$w
 grep -qx 'get total_chips = 505000' "$work/room.out" || fail "in memory: $(grep '^get ' "$work/room.out")"
 [ "$(stored total_chips)" = 505000 ] && [ -z "$(stored receipt)" ] ||
   fail "after room again the store holds $(stored total_chips) and the receipt '$(stored receipt)'"
-: >"$work/posts"
-run look || fail "the launch after room again exits $?"
-grep -q verify_receipt "$work/posts" && fail "a credited receipt was sent again: $(cat "$work/posts")"
-grep -qx 'get total_chips = 505000' "$work/look.out" || fail "credited more than once: $(grep '^get ' "$work/look.out")"
+credited_once "room again"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "disk purchase: ok"

@@ -40,6 +40,7 @@ if ! mount_disk; then
   exit 77
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/support/verification.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/support/disk_store.sh"
 trap 'kill "$service" 2>/dev/null; wait "$service" 2>/dev/null; umount "$disk" 2>/dev/null; rm -rf "$work"' EXIT
 settings "$work/game.settings"
 
@@ -54,20 +55,6 @@ check_and_mount() {  # the file system checked (its journal replayed) and mounte
   [ $? -le 1 ] || fail "the file system check failed: $(tail -3 "$work/fsck.log")"
   mount_disk || fail "cannot mount the checked file system"
 }
-stored() {  # stored KEY: the value in a copy of the store, after its integrity check
-  rm -rf "$work/copy" && mkdir -p "$work/copy"
-  cp "$disk/data/settings.sqlite" "$work/copy/"
-  [ -f "$disk/data/settings.sqlite-wal" ] && cp "$disk/data/settings.sqlite-wal" "$work/copy/"
-  local check
-  check="$(sqlite3 "$work/copy/settings.sqlite" 'PRAGMA integrity_check' 2>&1)"
-  [ "$check" = ok ] || fail "the store is not sound: $check"
-  sqlite3 "$work/copy/settings.sqlite" "SELECT value FROM settings WHERE key='$1'" 2>&1
-}
-run() {  # run NAME: the game on the data folder with $work/NAME.txt; its output in $work/NAME.out
-  timeout 240 "$game" --headless --seed 5 --data-dir "$disk/data" --settings "$work/game.settings" \
-    --script "$work/$1.txt" >"$work/$1.out" 2>"$work/$1.err"
-}
-messages() { grep -c '^message> ' "$1"; }
 logged() { sed -n 's/^ setTotalCoinsOnGame \([0-9]*\) $/\1/p' "$1" | tail -1; }
 # said_read_only OUT: the one message. The folder still looks writable to access() (ext4 keeps its
 # error state apart from a read-only mount) and the write fails as an I/O error, so the reason given
@@ -119,7 +106,6 @@ grep -qx 'get total_chips = 100000200' "$work/again.out" ||
 rm -rf "$disk/data"
 buy ro >"$work/ro.txt"
 printf 'wait 3\nget total_chips text\nget receipt text\ntap image:okbutton.png\nwait 1\n' >"$work/resend.txt"
-printf 'wait 3\nget total_chips text\nget receipt text\n' >"$work/look.txt"
 : >"$work/posts"
 rm -f "$work/release"
 touch "$work/hold"
@@ -144,10 +130,7 @@ grep -q '"receipt":"GPA.ro"' "$work/posts" && grep -q '"retry_flag":2' "$work/po
 grep -qx 'get total_chips = 505000' "$work/resend.out" || fail "the re-sent receipt: $(grep '^get ' "$work/resend.out")"
 [ "$(stored total_chips)" = 505000 ] && [ -z "$(stored receipt)" ] ||
   fail "after the re-send the store holds $(stored total_chips) and the receipt '$(stored receipt)'"
-: >"$work/posts"
-run look || fail "the launch after the re-send exits $?"
-grep -q verify_receipt "$work/posts" && fail "a credited receipt was sent again: $(cat "$work/posts")"
-grep -qx 'get total_chips = 505000' "$work/look.out" || fail "credited more than once: $(grep '^get ' "$work/look.out")"
+credited_once "the re-send"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "disk read-only: ok"
